@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Assets.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
@@ -149,6 +150,8 @@ class World {
   LayerTable& layers() { return layers_; }
   // Written during the input step, read by anyone after it.
   InputState& input() { return input_; }
+  // Shared assets: they live for the whole run, across scene loads.
+  AssetStore& assets() { return assets_; }
   const LayerTable& layers() const { return layers_; }
 
   // Runs at the end of this frame, after deferred destroys (scene loads use it).
@@ -206,6 +209,7 @@ class World {
   TweenRunner tweens_;
   LayerTable layers_;
   InputState input_;
+  AssetStore assets_;
 
   std::vector<std::unique_ptr<GameObject>> keptRoots_;
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;
