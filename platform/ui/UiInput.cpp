@@ -1,0 +1,100 @@
+#include "platform/ui/UiInput.h"
+
+#include "platform/ui/UiHitTest.h"
+
+#include <algorithm>
+
+namespace platform {
+
+UiInput& UiInput::Of(World& world) {
+  if (UiInput* ui = world.Get<UiInput>()) return *ui;
+  return world.AddSystem<UiInput>(world);
+}
+
+void UiInput::ApplyFinger(const Queued& q) {
+  if (q.kind == Queued::Down) {
+    if (auto it = fingers_.find(q.finger); it != fingers_.end()) {
+      // A press on a finger already down means its release was lost: end it first.
+      Ref<UiPointerHandler> held = it->second.handler;
+      fingers_.erase(it);
+      if (UiPointerHandler* h = held.get()) h->OnPointerUp(q.point);
+    }
+    UiPointerHandler* target = UiHitTest::FindHandler(world_, q.point);
+    fingers_[q.finger] = Finger{Ref<UiPointerHandler>(target), q.point};
+    if (target) target->OnPointerDown(q.point);
+    return;
+  }
+  auto it = fingers_.find(q.finger);
+  if (it == fingers_.end()) return;
+  if (q.kind == Queued::Move) {
+    it->second.point = q.point;
+    return;
+  }
+  Ref<UiPointerHandler> held = it->second.handler;
+  fingers_.erase(it);
+  if (UiPointerHandler* h = held.get(); h && h->isActiveAndEnabled()) h->OnPointerUp(q.point);
+}
+
+void UiInput::OnInput(float) {
+  InputState& in = world_.input();
+  auto queue = std::move(queue_);
+  queue_.clear();
+  std::vector<int> pressed;
+  for (auto& q : queue) {
+    if (q.finger != 0) {
+      if (q.kind == Queued::Down) pressed.push_back(q.finger);
+      ApplyFinger(q);
+      continue;
+    }
+    in.pointer = q.point;
+    if (q.kind == Queued::Down) {
+      in.pointerDown = true;
+      in.pointerPressed = true;
+    } else if (q.kind == Queued::Up) {
+      in.pointerDown = false;
+      in.pointerReleased = true;
+    }
+  }
+  Process();
+  // Fingers held since before this frame drag their handlers, as finger 0 does.
+  for (auto& [finger, f] : fingers_) {
+    if (std::find(pressed.begin(), pressed.end(), finger) != pressed.end()) continue;
+    UiPointerHandler* h = f.handler.get();
+    if (h && h->isActiveAndEnabled()) h->OnPointerDrag(f.point);
+  }
+}
+
+void UiInput::Process() {
+  const uint64_t frame = world_.time().frameCount;
+  if (frame != frame_) {
+    frame_ = frame;
+    pressHandled_ = releaseHandled_ = false;
+  }
+  const InputState& in = world_.input();
+  if (UiPointerHandler* held = captured_.get(); held && !held->isActiveAndEnabled()) captured_ = nullptr;
+
+  if (in.pointerPressed && !pressHandled_) {
+    pressHandled_ = true;
+    // A press while one is held means its release was lost: end it first.
+    if (UiPointerHandler* held = captured_.get()) {
+      captured_ = nullptr;
+      held->OnPointerUp(in.pointer);
+    }
+    if (UiPointerHandler* target = UiHitTest::FindHandler(world_, in.pointer)) {
+      captured_ = target;
+      target->OnPointerDown(in.pointer);
+    }
+  } else if (UiPointerHandler* held = captured_.get(); held && in.pointerDown) {
+    held->OnPointerDrag(in.pointer);
+  }
+
+  if (in.pointerReleased && !releaseHandled_) {
+    releaseHandled_ = true;
+    if (UiPointerHandler* held = captured_.get()) {
+      captured_ = nullptr;
+      held->OnPointerUp(in.pointer);
+    }
+  }
+}
+
+}  // namespace platform

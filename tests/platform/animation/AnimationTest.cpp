@@ -1,0 +1,122 @@
+#include "platform/animation/Animation.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+class Hooks : public Component {
+ public:
+  int ends = 0;
+  int lastArgument = 0;
+  void CutSceneEnd() { ++ends; }
+  void Take(int n) { lastArgument = n; }
+  void Vanish() { world().DestroyImmediate(&gameObject()); }
+  static void Register(TypeBuilder<Hooks>& t) {
+    t.Op<&Hooks::CutSceneEnd>("CutSceneEnd").Op<&Hooks::Take>("Take").Op<&Hooks::Vanish>("Vanish");
+  }
+};
+PLATFORM_REGISTER_COMPONENT_AS(Hooks, "AnimationTestHooks");
+
+std::shared_ptr<AnimationClip> DoorClip() {
+  auto clip = std::make_shared<AnimationClip>("DoorsOpen");
+  clip->length = 1;
+  // Linear rise of the door to y = 2, and the light switched on from 0.5 s.
+  clip->AddCurve("Frame/Door", AnimatedProperty::PositionY, {{0, 0, 2, 2}, {1, 2, 2, 2}});
+  clip->AddCurve("Light", AnimatedProperty::Active, {{0, 0}, {0.499f, 0}, {0.5f, 1}});
+  clip->AddCurve("", AnimatedProperty::RotationY, {{0, 0, 90, 90}, {1, 90, 90, 90}});
+  clip->AddEvent(1.0f, "CutSceneEnd");
+  clip->AddEvent(0.5f, "Take", 7);
+  return clip;
+}
+
+struct House {
+  World world;
+  GameObject* root = nullptr;
+  GameObject* door = nullptr;
+  GameObject* light = nullptr;
+  Animation* animation = nullptr;
+  Hooks* hooks = nullptr;
+
+  explicit House(bool playAutomatically) {
+    World::Construction c(world);
+    root = world.CreateObject("House");
+    door = world.CreateObject("Door", world.CreateObject("Frame", root));
+    light = world.CreateObject("Light", root);
+    light->SetActive(false);
+    hooks = root->AddComponent<Hooks>();
+    animation = root->AddComponent<Animation>();
+    animation->clip = DoorClip();
+    animation->playAutomatically = playAutomatically;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(0.1f);
+  }
+};
+
+TEST(Animation, DefaultClipPlaysOnActivationAndAnimatesChildrenByPath) {
+  House house(true);
+  house.Frames(4);
+  EXPECT_NEAR(house.door->transform().localPosition().y, 0.8f, 1e-3f);
+  EXPECT_FALSE(house.light->activeSelf());
+  EXPECT_NEAR(house.root->transform().localEulerAngles().y, 36.0f, 0.05f);
+  house.Frames(1);
+  EXPECT_TRUE(house.light->activeSelf());
+  EXPECT_EQ(house.hooks->lastArgument, 7);
+  EXPECT_TRUE(house.animation->isPlaying());
+
+  house.Frames(5);
+  EXPECT_EQ(house.hooks->ends, 1);
+  EXPECT_FALSE(house.animation->isPlaying());
+  house.Frames(3);  // holds its last pose
+  EXPECT_NEAR(house.door->transform().localPosition().y, 2.0f, 1e-4f);
+  EXPECT_EQ(house.hooks->ends, 1);
+}
+
+TEST(Animation, WaitsForPlayWithoutPlayAutomaticallyAndPlayRestarts) {
+  House house(false);
+  house.Frames(3);
+  EXPECT_FALSE(house.animation->isPlaying());
+  EXPECT_EQ(house.door->transform().localPosition().y, 0.0f);
+
+  house.animation->Play();
+  house.Frames(10);
+  EXPECT_EQ(house.hooks->ends, 1);
+  house.animation->Play();
+  house.Frames(2);
+  EXPECT_NEAR(house.door->transform().localPosition().y, 0.4f, 1e-3f);
+  house.Frames(8);
+  EXPECT_EQ(house.hooks->ends, 2);
+}
+
+TEST(Animation, EventWithoutReceiverIsLogged) {
+  World world;
+  auto clip = std::make_shared<AnimationClip>("Wave");
+  clip->AddEvent(0.0f, "Wave");
+  GameObject* o = world.CreateObject("Granny");
+  auto* anim = o->AddComponent<Animation>();
+  anim->clip = clip;
+  LogCapture log;
+  anim->Play();
+  world.Step(0.1f);
+  EXPECT_TRUE(log.Contains("Animation event Wave of clip Wave on Granny: no component has that operation"));
+}
+
+TEST(Animation, EventThatDestroysTheObjectEndsTheFrameSafely) {
+  World world;
+  auto clip = std::make_shared<AnimationClip>("Poof");
+  clip->AddEvent(0.1f, "Vanish");
+  clip->AddEvent(0.1f, "CutSceneEnd");
+  GameObject* o = world.CreateObject("Ghost");
+  o->AddComponent<Hooks>();
+  auto* animation = o->AddComponent<Animation>();
+  animation->clip = clip;
+  animation->Play();
+  Ref<GameObject> ghost(o);
+  world.Step(0.1f);
+  EXPECT_FALSE(ghost);
+  world.Step(0.1f);
+}
+
+}  // namespace
+}  // namespace platform
