@@ -49,7 +49,7 @@ std::string FieldTraits<CallbackList>::Set(CallbackList& list, const Value& v) {
   CallbackList built;
   for (size_t i = 0; i < v.AsList().size(); ++i) {
     const Value& call = v.AsList()[i];
-    std::string at = "[" + std::to_string(i) + "]: ";
+    std::string at = detail::AtIndex(i);
     if (call.kind() != Value::Kind::List || call.AsList().size() < 2 ||
         call.AsList()[1].kind() != Value::Kind::Text)
       return at + "a call is [target, \"Operation\", argument?, \"event\"?]";

@@ -41,7 +41,8 @@ class FakeClock final : public Clock {
   int offset_;
 };
 
-// "2026-01-01T00:00:00Z" -> seconds; returns false on a malformed text.
+// "2026-01-01T00:00:00Z" (optionally with a fraction, "...:00.250Z") -> seconds since the epoch;
+// returns false, leaving `seconds` alone, on a malformed text or a date that does not exist.
 bool ParseUtc(const std::string& text, double& seconds);
 
 }  // namespace platform

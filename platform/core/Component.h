@@ -25,7 +25,8 @@ class Component : public Trackable {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   World& world() const;
-  const TypeInfo& typeInfo() const { return *type_; }
+  // The registered type; a component of an unregistered type reads as UnregisteredType().
+  const TypeInfo& typeInfo() const { return type_ ? *type_ : UnregisteredType(); }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -97,6 +98,7 @@ class Component : public Trackable {
   bool startQueued_ = false;
   bool enabledNow_ = false;  // OnEnable ran and OnDisable has not
   bool destroyPending_ = false;
+  uint32_t lastPass_ = 0;  // the per-frame pass that last called it: at most one call per pass
 };
 
 }  // namespace platform

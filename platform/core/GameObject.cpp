@@ -143,26 +143,33 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
-  if (parent == parent_) return;
+  if (parent == parent_ || !IsAlive() || (parent && !parent->IsAlive())) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
   Vec3 scale = transform_.lossyScale();
+  const bool wasKept = IsKept();
 
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+    if (it == siblings.end()) return;
     self = std::move(*it);
     siblings.erase(it);
+    parent_->ShiftCallbackCounts(subtreeCallbacks_, false);
   } else {
     self = world_.TakeRoot(this);
+    if (!self) return;
   }
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));
+    parent->ShiftCallbackCounts(subtreeCallbacks_, true);
   } else {
+    // A child of a kept object stays kept when it becomes a root.
+    kept_ = wasKept;
     world_.AddRoot(std::move(self));
   }
   if (keepWorldPlacement) {
@@ -185,11 +192,20 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
   return nullptr;
 }
 
+void GameObject::ShiftCallbackCounts(const uint32_t (&counts)[3], bool add) {
+  if (!counts[0] && !counts[1] && !counts[2]) return;
+  for (GameObject* o = this; o; o = o->parent_)
+    for (int k = 0; k < 3; ++k) o->subtreeCallbacks_[k] = add ? o->subtreeCallbacks_[k] + counts[k] : o->subtreeCallbacks_[k] - counts[k];
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks) {
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
   c.callbacks_ = callbacks;
+  const uint32_t counts[3] = {(callbacks & Component::kUpdate) ? 1u : 0u, (callbacks & Component::kLateUpdate) ? 1u : 0u,
+                              (callbacks & Component::kFixedUpdate) ? 1u : 0u};
+  ShiftCallbackCounts(counts, true);
   components_.push_back(std::move(component));
   world_.OnComponentAdded(c);
 }

@@ -123,6 +123,8 @@ class GameObject : public Trackable {
   friend class Transform;
   void AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks);
   void RefreshActive(bool parentActive);
+  // Adds (or takes away) per-callback component counts here and in every ancestor.
+  void ShiftCallbackCounts(const uint32_t (&counts)[3], bool add);
 
   World& world_;
   std::string name_;
@@ -135,6 +137,9 @@ class GameObject : public Trackable {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Components in this subtree (itself included) that override Update, LateUpdate, FixedUpdate:
+  // the per-frame walks skip subtrees with none.
+  uint32_t subtreeCallbacks_[3] = {0, 0, 0};
   Transform transform_;
 };
 

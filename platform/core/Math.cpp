@@ -20,7 +20,22 @@ float Repeat360(float degrees) {
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDeg, glm::normalize(axis)); }
 
 Quat FromEuler(Vec3 d) {
-  return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
+  // Y * X * Z, each a turn about a unit axis; axes with no angle cost nothing (Rotate({0, y, 0})
+  // runs for thousands of objects each frame).
+  Quat q = Identity();
+  if (d.y != 0) {
+    float h = d.y * kDeg * 0.5f;
+    q = Quat(std::cos(h), 0, std::sin(h), 0);
+  }
+  if (d.x != 0) {
+    float h = d.x * kDeg * 0.5f;
+    q = q * Quat(std::cos(h), std::sin(h), 0, 0);
+  }
+  if (d.z != 0) {
+    float h = d.z * kDeg * 0.5f;
+    q = q * Quat(std::cos(h), 0, 0, std::sin(h));
+  }
+  return q;
 }
 
 Vec3 ToEuler(const Quat& q) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -89,8 +90,12 @@ struct WaitEndOfFrame {
   void await_resume() const noexcept {}
 };
 
+// WaitUntil and WaitFor hold members with destructors, so they declare a constructor: GCC 12
+// destroys an aggregate temporary awaiter twice in `co_await Awaiter{...}` (a use after free). An
+// awaiter of one's own with such members needs a constructor too.
 struct WaitUntil {
   std::function<bool()> condition;
+  WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   bool await_ready() const { return condition(); }
   void await_suspend(Routine::Handle h) const {
     h.promise().wait = Routine::Wait::Until;
@@ -101,6 +106,7 @@ struct WaitUntil {
 
 struct WaitFor {
   Signal signal;
+  WaitFor(Signal s) : signal(std::move(s)) {}
   bool await_ready() const noexcept { return signal.IsDone(); }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = Routine::Wait::Signal;

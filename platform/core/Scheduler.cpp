@@ -1,5 +1,7 @@
 #include "platform/core/Scheduler.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void Scheduler::Schedule(Component* owner, std::string name, double now, double delay, double repeat,
@@ -39,24 +41,31 @@ bool Scheduler::IsPending(const Component* owner) const {
 }
 
 void Scheduler::RunDue(double now) {
-  const uint64_t limit = nextSeq_;
-  for (;;) {
-    auto it = entries_.begin();
-    while (it != entries_.end() && it->first.due <= now && it->first.seq >= limit) ++it;
-    if (it == entries_.end() || it->first.due > now) return;
-    Key key = it->first;
+  // What is due and eligible is known now: calls scheduled from here on wait for a later pass.
+  const uint64_t limit = std::min(nextSeq_, frameStart_);
+  due_.clear();
+  for (auto it = entries_.begin(); it != entries_.end() && it->first.due <= now; ++it)
+    if (it->first.seq < limit) due_.push_back(it->first);
+  for (const Key& key : due_) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) continue;  // cancelled by an earlier call of this pass
     auto node = entries_.extract(it);
     Entry& e = node.mapped();
-    std::function<void()> call = e.call;
     if (e.repeat >= 0) {
       // Re-armed before the call, so the call itself can cancel its repeats.
+      std::function<void()> call = e.call;
       double next = key.due + (e.repeat > 0 ? e.repeat : 0);
       if (next < now && e.repeat > 0) next = now;
       node.key() = Key{next, nextSeq_++};
       entries_.insert(std::move(node));
+      call();
+    } else {
+      std::function<void()> call = std::move(e.call);
+      node = {};
+      call();
     }
-    call();
   }
+  due_.clear();
 }
 
 }  // namespace platform

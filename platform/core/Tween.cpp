@@ -59,22 +59,29 @@ TweenId TweenRunner::Add(std::shared_ptr<LifeToken> target, float duration, Twee
   return id;
 }
 
+namespace {
+// Frame times summed in float drift by a few ulps: a delay of five frames of 0.1 s is over after the
+// fifth, and a tween of ten frames ends on the tenth.
+constexpr float kTimeSlack = 1e-5f;
+}  // namespace
+
 bool TweenRunner::Advance(Entry& e, float dt) {
   if (!e.target || !e.target->alive) return true;
   if (e.delay > 0) {
     e.delay -= dt;
-    if (e.delay > 0) return false;
-    dt = -e.delay;
+    if (e.delay > kTimeSlack) return false;
+    dt = std::max(0.0f, -e.delay);
     e.delay = 0;
   }
   if (!e.begun) {
     e.begun = true;
     if (e.begin) e.begin();
+    if (e.dead || !e.target->alive) return true;  // killed from its own start
   }
   e.elapsed += dt;
-  float t = e.duration > 0 ? std::min(1.0f, e.elapsed / e.duration) : 1.0f;
+  float t = e.duration > 0 && e.elapsed < e.duration - kTimeSlack ? e.elapsed / e.duration : 1.0f;
   e.apply(EaseValue(e.ease, t));
-  if (t < 1.0f) return false;
+  if (t < 1.0f || e.dead) return false;
   if (e.onComplete && e.target->alive) {
     auto done = std::move(e.onComplete);
     done();
@@ -83,14 +90,13 @@ bool TweenRunner::Advance(Entry& e, float dt) {
 }
 
 void TweenRunner::Update(float dt) {
+  // New tweens go to added_ while this runs, so entries stay put and are worked on in place; a
+  // tween killed from inside a callback (its own included) is marked dead and not advanced again.
   updating_ = true;
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (tweens_[i].dead) continue;
-    // The entry is moved out while it runs: its completion may add tweens.
-    Entry e = std::move(tweens_[i]);
-    bool finished = Advance(e, dt);
-    tweens_[i] = std::move(e);
-    if (finished) tweens_[i].dead = true;
+    Entry& e = tweens_[i];
+    if (e.dead) continue;
+    if (Advance(e, dt)) e.dead = true;
   }
   updating_ = false;
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return e.dead; }), tweens_.end());

@@ -23,7 +23,7 @@ float EaseValue(Ease ease, float t);
 struct TweenOptions {
   float delay = 0;
   Ease ease = Ease::OutQuad;
-  std::function<void()> onComplete;
+  std::function<void()> onComplete = nullptr;
 };
 
 using TweenId = uint64_t;

@@ -16,6 +16,15 @@ std::string_view ArgKindName(ArgKind kind) {
   return "?";
 }
 
+const TypeInfo& UnregisteredType() {
+  static const TypeInfo info = [] {
+    TypeInfo t;
+    t.name = "(unregistered)";
+    return t;
+  }();
+  return info;
+}
+
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;
   return registry;
@@ -96,6 +105,13 @@ namespace detail {
 
 std::string Mismatch(Value::Kind want, const Value& got) {
   return "expected " + std::string(KindName(want)) + ", got " + std::string(KindName(got.kind()));
+}
+
+std::string AtIndex(size_t i) {
+  std::string s(1, '[');
+  s += std::to_string(i);
+  s += "]: ";
+  return s;
 }
 
 Component* FindComponentOn(GameObject& object, const std::function<bool(const Component*)>& accepts) {

@@ -56,6 +56,7 @@ struct OperationInfo {
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const Value&)> invoke;
   const void* key = nullptr;  // identifies the member function, for the type-safe delayed calls
+                              // (look it up as FindOperation(static_cast<const void*>(key)))
 };
 
 struct TypeInfo {
@@ -70,10 +71,17 @@ struct TypeInfo {
   // Own members first, then the base's.
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
+  // A literal or a char pointer would otherwise pick the key overload below.
+  const OperationInfo* FindOperation(const char* operation) const {
+    return FindOperation(std::string_view(operation));
+  }
   const OperationInfo* FindOperation(const void* key) const;
   bool IsA(const TypeInfo& other) const;
   std::vector<const FieldInfo*> AllFields() const;
 };
+
+// What a component of a type that never registered reports: no fields, no operations.
+const TypeInfo& UnregisteredType();
 
 class TypeRegistry {
  public:
@@ -105,6 +113,8 @@ struct RefTarget<Ref<T>> {
 
 namespace detail {
 std::string Mismatch(Value::Kind want, const Value& got);
+// "[i]: ", the prefix of a message about a list element.
+std::string AtIndex(size_t i);
 Component* FindComponentOn(GameObject& object, const std::function<bool(const Component*)>& accepts);
 }  // namespace detail
 
@@ -269,7 +279,7 @@ struct FieldTraits<std::vector<E>> {
     std::vector<E> out(x.AsList().size());
     for (size_t i = 0; i < out.size(); ++i) {
       auto err = FieldTraits<E>::Set(out[i], x.AsList()[i]);
-      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+      if (!err.empty()) return detail::AtIndex(i) + err;
     }
     v = std::move(out);
     return {};
@@ -327,6 +337,18 @@ struct MemberFn<R (C::*)(A)> {
   using Class = C;
   using Arg = std::remove_cvref_t<A>;
 };
+template <class R, class C>
+struct MemberFn<R (C::*)() const> : MemberFn<R (C::*)()> {};
+template <class R, class C, class A>
+struct MemberFn<R (C::*)(A) const> : MemberFn<R (C::*)(A)> {};
+template <class R, class C>
+struct MemberFn<R (C::*)() noexcept> : MemberFn<R (C::*)()> {};
+template <class R, class C, class A>
+struct MemberFn<R (C::*)(A) noexcept> : MemberFn<R (C::*)(A)> {};
+template <class R, class C>
+struct MemberFn<R (C::*)() const noexcept> : MemberFn<R (C::*)()> {};
+template <class R, class C, class A>
+struct MemberFn<R (C::*)(A) const noexcept> : MemberFn<R (C::*)(A)> {};
 
 // Registration, next to each component class:
 //   void Granny::Register(TypeBuilder<Granny>& t) { t.Group("Speeds").Field("speed", &Granny::speed); }

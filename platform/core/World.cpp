@@ -1,7 +1,9 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -75,7 +77,10 @@ std::unique_ptr<GameObject> World::TakeRoot(GameObject* object) {
   return out;
 }
 
-void World::AddRoot(std::unique_ptr<GameObject> object) { sceneRoots_.push_back(std::move(object)); }
+void World::AddRoot(std::unique_ptr<GameObject> object) {
+  if (!object) return;
+  (object->kept_ ? keptRoots_ : sceneRoots_).push_back(std::move(object));
+}
 
 std::vector<std::unique_ptr<GameObject>>& World::RootsOf(const GameObject& root) {
   return root.kept_ ? keptRoots_ : sceneRoots_;
@@ -97,15 +102,63 @@ World::Construction::Construction(World& world) : world_(world) { ++world_.const
 
 World::Construction::~Construction() {
   if (--world_.construction_ > 0) return;
-  auto built = std::move(world_.constructed_);
-  world_.constructed_.clear();
+  world_.AwakenConstructed();
+}
+
+namespace {
+
+// After a callback at list[i] ran on `item`: the index to go on from, should the callback have
+// removed or moved entries of the list (DestroyImmediate, SetParent). Removed: the next entry now
+// sits at i, so this returns i - 1 (wrapping for 0) and the loop's ++ lands on it.
+template <class List, class T>
+size_t Resync(const List& list, size_t i, const T* item) {
+  if (i < list.size() && list[i].get() == item) return i;
+  for (size_t j = 0; j < list.size(); ++j)
+    if (list[j].get() == item) return j;
+  return i - 1;
+}
+
+}  // namespace
+
+void World::AwakenConstructed() {
+  auto built = std::move(constructed_);
+  constructed_.clear();
+  // What was built or touched, reduced to the topmost ones: Awaken walks their subtrees.
+  std::unordered_set<const GameObject*> marked;
+  for (auto& ref : built)
+    if (GameObject* o = ref.get()) marked.insert(o);
+  std::vector<GameObject*> tops;
+  std::unordered_set<const GameObject*> taken;
   for (auto& ref : built) {
     GameObject* o = ref.get();
-    // Only roots of what was built: their subtrees follow in hierarchy order.
-    if (!o || (o->parent_ && std::any_of(built.begin(), built.end(), [&](auto& r) { return r.get() == o->parent_; })))
-      continue;
-    if (o->activeInHierarchy_) world_.Awaken(*o);
+    if (!o || !taken.insert(o).second) continue;
+    bool under = false;
+    for (GameObject* p = o->parent_; p && !under; p = p->parent_) under = marked.count(p) > 0;
+    if (!under) tops.push_back(o);
   }
+  if (tops.size() > 1) {
+    // Hierarchy order: kept roots first, then the scene's, depth first in document order.
+    std::unordered_map<const GameObject*, size_t> rootIndex;
+    for (size_t i = 0; i < keptRoots_.size(); ++i) rootIndex[keptRoots_[i].get()] = i;
+    for (size_t i = 0; i < sceneRoots_.size(); ++i) rootIndex[sceneRoots_[i].get()] = keptRoots_.size() + i;
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
+    keyed.reserve(tops.size());
+    for (GameObject* o : tops) {
+      std::vector<size_t> key;
+      GameObject* x = o;
+      for (; x->parent_; x = x->parent_) key.push_back(static_cast<size_t>(x->SiblingIndex()));
+      auto it = rootIndex.find(x);
+      key.push_back(it == rootIndex.end() ? SIZE_MAX : it->second);
+      std::reverse(key.begin(), key.end());
+      keyed.emplace_back(std::move(key), o);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) tops[i] = keyed[i].second;
+  }
+  // Awake may destroy what comes later: hold them by Ref.
+  std::vector<Ref<GameObject>> order(tops.begin(), tops.end());
+  for (auto& ref : order)
+    if (GameObject* o = ref.get(); o && o->activeInHierarchy_) Awaken(*o);
 }
 
 void World::Awaken(GameObject& object) {
@@ -124,16 +177,24 @@ void World::Awaken(GameObject& object) {
       QueueStart(c);
       if (!object.activeInHierarchy_) return;
     }
+    i = Resync(object.components_, i, &c);
   }
   for (size_t i = 0; i < object.children_.size(); ++i) {
-    GameObject& child = *object.children_[i];
-    if (child.activeInHierarchy_) Awaken(child);
+    GameObject* child = object.children_[i].get();
+    if (child->activeInHierarchy_) Awaken(*child);
+    if (!object.activeInHierarchy_ || object.destroyPending_) return;
+    i = Resync(object.children_, i, child);
   }
 }
 
 void World::OnActivated(GameObject& object) {
   // Children are refreshed by the caller, one by one; this object's own components only.
-  if (construction_ > 0 || object.destroyPending_) return;
+  if (object.destroyPending_) return;
+  if (construction_ > 0) {
+    // Switched on inside a construction: woken with the rest when it closes.
+    constructed_.push_back(Ref<GameObject>(&object));
+    return;
+  }
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroyPending_) continue;
@@ -142,12 +203,13 @@ void World::OnActivated(GameObject& object) {
       c.Awake();
       if (!object.activeInHierarchy_) return;
     }
-    if (c.enabled_ && !c.enabledNow_) {
+    if (c.enabled_ && !c.enabledNow_ && !c.destroyPending_) {
       c.enabledNow_ = true;
       c.OnEnable();
       QueueStart(c);
       if (!object.activeInHierarchy_) return;
     }
+    i = Resync(object.components_, i, &c);
   }
 }
 
@@ -162,10 +224,21 @@ void World::OnDeactivated(GameObject& object) {
   }
 }
 
+void World::CountCallbacks(const Component& c, int delta) {
+  for (int bit = 0; bit < 3; ++bit)
+    if (c.callbacks_ & (1u << bit)) callbackCounts_[bit] += static_cast<size_t>(delta);
+}
+
 void World::OnComponentAdded(Component& c) {
+  CountCallbacks(c, +1);
   GameObject& o = c.gameObject();
   if (o.destroyPending_) c.destroyPending_ = true;
-  if (construction_ > 0 || !o.activeInHierarchy_) return;
+  if (!o.activeInHierarchy_) return;
+  if (construction_ > 0) {
+    // Also on an object that was there before the construction: woken when it closes.
+    constructed_.push_back(Ref<GameObject>(&o));
+    return;
+  }
   c.awoken_ = true;
   c.Awake();
   if (c.enabled_ && !c.enabledNow_ && o.activeInHierarchy_ && c.IsAlive()) {
@@ -176,8 +249,10 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnComponentEnabled(Component& c, bool enabled) {
-  if (construction_ > 0 || !c.awoken_ || !c.gameObject().activeInHierarchy_) return;
-  if (enabled && !c.enabledNow_) {
+  if (!c.awoken_ || !c.gameObject().activeInHierarchy_) return;
+  if (enabled && !c.enabledNow_ && construction_ > 0) {
+    constructed_.push_back(Ref<GameObject>(&c.gameObject()));
+  } else if (enabled && !c.enabledNow_) {
     c.enabledNow_ = true;
     c.OnEnable();
     QueueStart(c);
@@ -213,23 +288,39 @@ void World::RunStarts() {
 }
 
 void World::RunPerFrame(uint8_t which) {
-  auto run = [which](GameObject& o, auto& self) -> void {
-    if (!o.activeInHierarchy_ || o.destroyPending_) return;
+  const int bit = which == Component::kUpdate ? 0 : which == Component::kLateUpdate ? 1 : 2;
+  if (callbackCounts_[bit] == 0) return;  // nobody would be called: skip the walk
+  // An object moved further on during the walk (SetParent) is not called twice in one pass.
+  const uint32_t pass = ++pass_ == 0 ? ++pass_ : pass_;
+  auto run = [which, pass, bit](GameObject& o, auto& self) -> void {
+    if (o.subtreeCallbacks_[bit] == 0 || !o.activeInHierarchy_ || o.destroyPending_) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (!(c.callbacks_ & which) || !c.started_ || !c.enabledNow_ || c.destroyPending_) continue;
+      Component* c = o.components_[i].get();
+      if (!(c->callbacks_ & which) || !c->started_ || !c->enabledNow_ || c->destroyPending_) continue;
+      if (c->lastPass_ == pass) continue;
+      c->lastPass_ = pass;
       if (which == Component::kUpdate)
-        c.Update();
+        c->Update();
       else if (which == Component::kLateUpdate)
-        c.LateUpdate();
+        c->LateUpdate();
       else
-        c.FixedUpdate();
+        c->FixedUpdate();
       if (!o.activeInHierarchy_ || o.destroyPending_) return;
+      i = Resync(o.components_, i, c);
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) self(*o.children_[i], self);
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+      GameObject* child = o.children_[i].get();
+      self(*child, self);
+      if (!o.activeInHierarchy_ || o.destroyPending_) return;
+      i = Resync(o.children_, i, child);
+    }
   };
-  for (size_t i = 0; i < keptRoots_.size(); ++i) run(*keptRoots_[i], run);
-  for (size_t i = 0; i < sceneRoots_.size(); ++i) run(*sceneRoots_[i], run);
+  for (auto* roots : {&keptRoots_, &sceneRoots_})
+    for (size_t i = 0; i < roots->size(); ++i) {
+      GameObject* root = (*roots)[i].get();
+      run(*root, run);
+      i = Resync(*roots, i, root);
+    }
 }
 
 void World::SendContact(GameObject& receiver, ContactEvent event, const Contact& contact) {
@@ -246,7 +337,8 @@ void World::SendContact(GameObject& receiver, ContactEvent event, const Contact&
       case ContactEvent::TriggerStay: c.OnTriggerStay(contact); break;
       case ContactEvent::TriggerExit: c.OnTriggerExit(contact); break;
     }
-    if (!receiver.activeInHierarchy_ || receiver.destroyPending_) return;
+    if (!alive || !receiver.activeInHierarchy_ || receiver.destroyPending_) return;
+    i = Resync(receiver.components_, i, &c);
   }
 }
 
@@ -256,6 +348,7 @@ void World::SendPress(GameObject& receiver) {
     Component& c = *receiver.components_[i];
     if (c.enabledNow_ && !c.destroyPending_) c.OnMouseDown();
     if (!receiver.activeInHierarchy_ || receiver.destroyPending_) return;
+    i = Resync(receiver.components_, i, &c);
   }
 }
 
@@ -280,7 +373,7 @@ void World::Quit() {
   });
   for (auto& r : receivers)
     if (Component* c = r.get()) c->OnApplicationQuit();
-  for (auto& s : systems_) s->OnEndOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
 }
 
 // ---- Destruction ----
@@ -327,6 +420,7 @@ void World::DisableTree(GameObject& o) {
 }
 
 void World::RetireComponent(Component& c) {
+  if (c.IsAlive()) CountCallbacks(c, -1);
   scheduler_.CancelAll(&c);
   routines_.StopAll(&c);
   c.MarkDestroyed();
@@ -355,6 +449,8 @@ void World::DestroyNow(GameObject& object) {
     if (it != s.end()) {
       owned = std::move(*it);
       s.erase(it);
+      p->ShiftCallbackCounts(object.subtreeCallbacks_, false);
+      object.parent_ = nullptr;  // detached: nothing reaches up into the old parent any more
     }
   } else {
     auto& roots = RootsOf(object);
@@ -380,6 +476,10 @@ void World::DestroyNow(Component& c) {
   if (it != list.end()) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);
+    const uint32_t counts[3] = {(c.callbacks_ & Component::kUpdate) ? 1u : 0u,
+                                (c.callbacks_ & Component::kLateUpdate) ? 1u : 0u,
+                                (c.callbacks_ & Component::kFixedUpdate) ? 1u : 0u};
+    c.gameObject().ShiftCallbackCounts(counts, false);
   }
 }
 
@@ -541,10 +641,11 @@ void World::Step(float frameSeconds) {
   time_.deltaTime = frameSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
   clock_->OnFrame(frameSeconds);
+  scheduler_.BeginFrame();
 
   mainThread_.RunPending();
   input_.BeginFrame();
-  for (auto& s : systems_) s->OnInput(time_.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(time_.deltaTime);
   RunStarts();
 
   const float fixed = time_.fixedDeltaTime;
@@ -556,7 +657,7 @@ void World::Step(float frameSeconds) {
     float frameDelta = time_.deltaTime;
     time_.deltaTime = fixed;
     RunPerFrame(Component::kFixedUpdate);
-    for (auto& s : systems_) s->OnFixedStep(fixed);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixed);
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
   }
@@ -566,24 +667,27 @@ void World::Step(float frameSeconds) {
   scheduler_.RunDue(time_.time);
   routines_.ResumeDue(time_.time, time_.frameCount);
   tweens_.Update(time_.deltaTime);
-  for (auto& s : systems_) s->OnNavigation(time_.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNavigation(time_.deltaTime);
   RunPerFrame(Component::kLateUpdate);
 
   routines_.ResumeEndOfFrame(time_.time, time_.frameCount);
-  auto objects = std::move(pendingObjects_);
-  pendingObjects_.clear();
-  for (auto& r : objects)
-    if (GameObject* o = r.get()) DestroyNow(*o);
-  auto components = std::move(pendingComponents_);
-  pendingComponents_.clear();
-  for (auto& r : components)
-    if (Component* c = r.get()) DestroyNow(*c);
+  // Destroys that the disable and destroy callbacks ask for go in this frame too.
+  for (int round = 0; round < 16 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++round) {
+    auto objects = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& r : objects)
+      if (GameObject* o = r.get()) DestroyNow(*o);
+    auto components = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& r : components)
+      if (Component* c = r.get()) DestroyNow(*c);
+  }
   while (!endOfFrame_.empty()) {
     auto work = std::move(endOfFrame_);
     endOfFrame_.clear();
     for (auto& w : work) w();
   }
-  for (auto& s : systems_) s->OnEndOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
   graveyard_.clear();
   componentGraveyard_.clear();
 }

@@ -158,6 +158,8 @@ class World {
   void AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
 
   // ---- Systems ----
+  // Safe from inside a system's own callback (a sound started by a button press): the frame walks
+  // the systems by index.
   template <class T, class... Args>
   T& AddSystem(Args&&... args);
   template <class T>
@@ -186,6 +188,7 @@ class World {
 
  private:
   void Awaken(GameObject& object);
+  void AwakenConstructed();
   void QueueStart(Component& c);
   void RunStarts();
   void RunPerFrame(uint8_t which);
@@ -225,6 +228,11 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
 
+  // Live components that override Update, LateUpdate, FixedUpdate: a pass with none is skipped.
+  size_t callbackCounts_[3] = {0, 0, 0};
+  uint32_t pass_ = 0;  // counts RunPerFrame passes
+  void CountCallbacks(const Component& c, int delta);
+
   bool focusAnnounced_ = false;
   bool quitRequested_ = false;
   bool quitSent_ = false;
@@ -239,9 +247,13 @@ T* Component::GetComponent() const {
 
 template <auto M>
 std::string Component::NameOf() const {
-  if (const OperationInfo* op = type_->FindOperation(&OpKey<M>::tag)) return op->name;
+  if (type_)
+    if (const OperationInfo* op = type_->FindOperation(static_cast<const void*>(&OpKey<M>::tag))) return op->name;
   // Unregistered operations still get a stable name of their own.
-  return "#" + std::to_string(reinterpret_cast<uintptr_t>(&OpKey<M>::tag));
+  // (Appended rather than "#" + ...: GCC 12 warns falsely, -Wrestrict, on that form at -O3.)
+  std::string name(1, '#');
+  name += std::to_string(reinterpret_cast<uintptr_t>(&OpKey<M>::tag));
+  return name;
 }
 
 template <auto M>

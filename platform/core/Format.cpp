@@ -1,0 +1,20 @@
+#include "platform/core/Format.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+std::string FormatTimer(double seconds) {
+  double r = std::round(seconds);  // halves away from zero
+  long long whole = static_cast<long long>(std::llabs(static_cast<long long>(r)));
+  std::string digits = std::to_string(whole);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  digits.insert(digits.size() - 2, ":");
+  if (r < 0) digits.insert(0, "-");
+  return digits;
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+}  // namespace platform
