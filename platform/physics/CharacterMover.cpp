@@ -1,0 +1,186 @@
+#include "platform/physics/CharacterMover.h"
+
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSlideIterations = 4;
+constexpr float kTiny = 1e-5f;
+
+}  // namespace
+
+ColliderShape CharacterMover::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Capsule;
+  s.center = center;
+  s.radius = radius;
+  s.height = height;
+  s.direction = 1;
+  return s;
+}
+
+void CharacterMover::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
+  std::vector<Vec3> v;
+  std::vector<int> idx;
+  CapsuleTriangles(radius, height, v, idx);
+  for (Vec3& p : v) p += center;
+  AppendLocalTriangles(v, idx, vertices, indices);
+}
+
+bool CharacterMover::Walkable(Vec3 normal) const {
+  return normal.y >= std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
+}
+
+bool CharacterMover::Cast(Vec3 position, Vec3 direction, float distance, RaycastHit& hit) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  const float half = std::max(0.0f, height * 0.5f - radius);
+  const Vec3 c = position + center;
+  return physics.CapsuleCast(c - kUp * half, c + kUp * half, radius, direction, distance,
+                             physics.LayerMask(gameObject().layer()), &gameObject(), hit);
+}
+
+// The capsule's round bottom meets a step's edge at a slant; what counts is the face under it.
+bool CharacterMover::StandsOn(const RaycastHit& hit, Vec3 position, float highestSupport) {
+  // Nothing higher than a step above where the move began holds the mover up.
+  if (hit.point.y > highestSupport) return false;
+  if (Walkable(hit.normal)) return true;
+  const Vec3 axis = position + center;
+  Vec3 inward{hit.point.x - axis.x, 0, hit.point.z - axis.z};
+  inward = Normalized(inward) * 0.01f;
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  RaycastHit below;
+  return physics.Raycast(hit.point + inward + kUp * 0.05f, -kUp, 0.1f, physics.LayerMask(gameObject().layer()),
+                         &gameObject(), below) &&
+         Walkable(below.normal);
+}
+
+Vec3 CharacterMover::Slide(Vec3 position, Vec3 move, bool horizontal) {
+  for (int i = 0; i < kSlideIterations; ++i) {
+    const float length = glm::length(move);
+    if (length < kTiny) break;
+    const Vec3 dir = move / length;
+    RaycastHit hit;
+    if (!Cast(position, dir, length + skinWidth, hit)) {
+      position += move;
+      break;
+    }
+    const float travel = std::max(0.0f, hit.distance - skinWidth);
+    position += dir * std::min(travel, length);
+    Vec3 rest = dir * std::max(0.0f, length - travel);
+    Vec3 n = hit.normal;
+    // A wall blocks sideways only: walking into it never lifts the mover.
+    if (horizontal && !Walkable(n)) {
+      n.y = 0;
+      n = Normalized(n);
+      if (SqrMagnitude(n) == 0) break;
+    }
+    rest -= n * glm::dot(rest, n);
+    if (horizontal && !Walkable(hit.normal)) rest.y = 0;
+    move = rest;
+  }
+  return position;
+}
+
+Vec3 CharacterMover::Depenetrate(Vec3 position) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world());
+  const float half = std::max(0.0f, height * 0.5f - radius);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 c = position + center;
+    Vec3 push;
+    if (!physics.CapsulePenetration(c - kUp * half, c + kUp * half, radius, physics.LayerMask(gameObject().layer()),
+                                    &gameObject(), push))
+      break;
+    position += push * 1.01f;
+  }
+  return position;
+}
+
+Vec3 CharacterMover::Walk(Vec3 p, Vec3 horizontal, float lift, float fall, float snap, float highestSupport,
+                          bool& grounded) {
+  grounded = false;
+  p.y += lift;
+  if (SqrMagnitude(horizontal) > kTiny * kTiny) p = Slide(p, horizontal, true);
+  const float down = lift + fall + snap;
+  if (down <= 0) return p;
+  RaycastHit hit;
+  if (Cast(p, -kUp, down + skinWidth, hit)) {
+    p.y -= std::max(0.0f, hit.distance - skinWidth);
+    grounded = StandsOn(hit, p, highestSupport);
+    if (!grounded) p = Slide(p, -kUp * std::max(0.0f, down - hit.distance), false);
+  } else {
+    p.y -= lift + fall;
+  }
+  return p;
+}
+
+void CharacterMover::Move(Vec3 worldDelta) {
+  const bool wasGrounded = grounded_;
+  Vec3 p = transform().position();
+  const float highestSupport = p.y + std::max(0.0f, stepOffset) + skinWidth + 1e-3f;
+  const Vec3 horizontal{worldDelta.x, 0, worldDelta.z};
+  const float vertical = worldDelta.y;
+  grounded_ = false;
+
+  if (vertical > 0) {
+    RaycastHit hit;
+    if (Cast(p, kUp, vertical + skinWidth, hit)) {
+      p.y += std::max(0.0f, hit.distance - skinWidth);
+      verticalSpeed_ = std::min(verticalSpeed_, 0.0f);  // bumped the head
+    } else {
+      p.y += vertical;
+    }
+  }
+
+  // Steps: rise, walk, then come down onto whatever is below; when that finds no footing, the
+  // walk is done again without rising (a wall, or a step too tall).
+  const bool walking = SqrMagnitude(horizontal) > kTiny * kTiny;
+  const float fall = vertical < 0 ? -vertical : 0;
+  // Grounded movers hug the ground down slopes and steps.
+  const float snap = wasGrounded && vertical <= 0 ? stepOffset : 0;
+  bool grounded = false;
+  Vec3 end = p;
+  if (walking && wasGrounded && stepOffset > 0) {
+    RaycastHit hit;
+    const float lift = Cast(p, kUp, stepOffset + skinWidth, hit) ? std::max(0.0f, hit.distance - skinWidth) : stepOffset;
+    end = Walk(p, horizontal, lift, fall, snap, highestSupport, grounded);
+    if (!grounded) end = Walk(p, horizontal, 0, fall, snap, highestSupport, grounded);
+  } else {
+    end = Walk(p, horizontal, 0, fall, snap, highestSupport, grounded);
+  }
+  grounded_ = grounded;
+  p = end;
+  p = Depenetrate(p);
+  transform().SetPosition(p);
+}
+
+void CharacterMover::Jump(float upwardSpeed) {
+  verticalSpeed_ = upwardSpeed;
+  grounded_ = false;
+}
+
+void CharacterMover::Update() {
+  if (!useGravity) return;
+  const float dt = world().deltaTime();
+  if (dt <= 0) return;
+  verticalSpeed_ -= gravity * dt;
+  Move({0, verticalSpeed_ * dt, 0});
+  if (grounded_ && verticalSpeed_ < 0) verticalSpeed_ = 0;
+}
+
+void CharacterMover::Register(TypeBuilder<CharacterMover>& t) {
+  t.Base<Collider>()
+      .Field("radius", &CharacterMover::radius)
+      .Field("height", &CharacterMover::height)
+      .Field("stepOffset", &CharacterMover::stepOffset)
+      .Field("slopeLimit", &CharacterMover::slopeLimit)
+      .Field("skinWidth", &CharacterMover::skinWidth)
+      .Field("gravity", &CharacterMover::gravity)
+      .Field("useGravity", &CharacterMover::useGravity);
+}
+PLATFORM_REGISTER_COMPONENT(CharacterMover);
+
+}  // namespace platform
