@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/scene/LoadResult.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// What every run of the game starts from, in the headless host, the window host and scenarios.
+struct RunConfig {
+  std::string assetsDir;
+  uint64_t seed = 1;
+  std::string prefsPath;  // "" for a throw-away store
+  std::optional<int> memoryMB;
+  std::optional<platform::Reachability> reachability;
+  // Scenarios and tests run on a fake wall clock; the hosts on the system's.
+  bool systemClock = false;
+};
+
+// Adds a layer's systems to every run's world (physics, audio, the simulated services...). Hooks
+// run in registration order after the core systems and the scene manager exist, before the first
+// scene loads. Register from a static initialiser in a file linked into the host.
+void AddRunSetup(std::function<void(platform::World&, const RunConfig&)> hook);
+
+// A world with the preference store, the device facts, the project settings (layers, shared
+// assets) and the scene manager, then every run-setup hook. No scene is loaded yet.
+platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfig& config);
+
+// The assets folder baked in at build time (the source tree's assets/).
+std::string DefaultAssetsDir();
+
+}  // namespace host

@@ -1,0 +1,104 @@
+// catgame: the game's one binary. With --headless (or without a display) it runs the frame loop at
+// a fixed frame time, optionally driven by a scenario file.
+#include "host/Run.h"
+#include "host/scenario/Scenario.h"
+#include "platform/device/Preferences.h"
+#include "platform/scene/SceneManager.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+// Ctrl-C ends an open-ended run at the next frame, so the quit callbacks run and the store is saved.
+std::atomic<bool> interrupted{false};
+void OnInterrupt(int) { interrupted = true; }
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"catgame"};
+  bool headless = false;
+  std::string scene;
+  double seconds = -1;
+  double frameTime = 1.0 / 60.0;
+  uint64_t seed = 1;
+  std::string prefs;
+  bool fresh = false;
+  int memoryMB = -1;
+  std::string reachability;
+  std::string logLevel = "info";
+  std::string assets = host::DefaultAssetsDir();
+  std::string scenario;
+  app.add_flag("--headless", headless, "Run without a window");
+  app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
+  app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)");
+  app.add_option("--frame-time", frameTime, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+  app.add_option("--seed", seed, "Seed of the run's random numbers");
+  app.add_option("--prefs", prefs, "The preference database (default: the user data directory)");
+  app.add_flag("--fresh", fresh, "Use a throw-away preference database");
+  app.add_option("--memory", memoryMB, "Installed memory to report, in MB")->check(CLI::NonNegativeNumber);
+  app.add_option("--reachability", reachability, "Network reachability to report")
+      ->check(CLI::IsMember({"none", "carrier", "lan"}));
+  app.add_option("--log-level", logLevel, "Lowest log level printed to stderr")
+      ->check(CLI::IsMember({"info", "warning", "error"}));
+  app.add_option("--assets", assets, "The assets folder");
+  app.add_option("--scenario", scenario, "Run a scenario file and exit with its result (headless)");
+  CLI11_PARSE(app, argc, argv);
+
+  platform::LogLevel level = logLevel == "error"     ? platform::LogLevel::Error
+                             : logLevel == "warning" ? platform::LogLevel::Warning
+                                                     : platform::LogLevel::Info;
+  platform::AddStderrSink(level);
+
+  if (!headless && HasDisplay()) std::cerr << "catgame: the window host is not built yet; running headless\n";
+
+  if (!scenario.empty()) {
+    host::ScenarioOptions options;
+    options.assetsDir = assets;
+    options.seed = seed;
+    return host::RunScenarioFile(scenario, options, std::cout);
+  }
+
+  host::RunConfig config;
+  config.assetsDir = assets;
+  config.seed = seed;
+  config.prefsPath = fresh ? "" : (prefs.empty() ? platform::Preferences::DefaultPath() : prefs);
+  config.systemClock = true;
+  if (memoryMB >= 0) config.memoryMB = memoryMB;
+  if (!reachability.empty()) {
+    platform::Reachability r;
+    if (platform::ParseReachability(reachability, r)) config.reachability = r;
+  }
+  auto world = host::BuildWorld(config);
+  if (!world) {
+    std::cerr << "catgame: " << world.message() << "\n";
+    return 1;
+  }
+  platform::World& w = *world.value();
+  auto& scenes = platform::SceneManager::Of(w);
+  auto loaded = scene.empty() ? scenes.LoadSceneNow(0) : scenes.LoadSceneNow(scene);
+  if (!loaded) {
+    std::cerr << "catgame: " << loaded.message() << "\n";
+    return 1;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  const auto frames = seconds < 0 ? -1 : static_cast<long long>(std::ceil(seconds / frameTime - 1e-6));
+  for (long long i = 0; (frames < 0 || i < frames) && !w.QuitRequested() && !interrupted; ++i)
+    w.Step(static_cast<float>(frameTime));
+  w.Quit();  // the quit callbacks, once, however the run ended
+  if (auto* p = w.Get<platform::Preferences>()) p->Save();
+  return 0;
+}
