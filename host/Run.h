@@ -20,6 +20,13 @@ struct RunConfig {
   std::optional<platform::Reachability> reachability;
   // Scenarios and tests run on a fake wall clock; the hosts on the system's.
   bool systemClock = false;
+  // Where the hosts keep what outlives a run besides preferences: the remote configuration's
+  // cache and the analytics and attribution records. "" keeps none (scenarios, tests).
+  std::string dataDir;
+  // Serves the remote configuration from this http(s) URL instead of assets/config.
+  std::string remoteConfigUrl;
+  // The window: full-screen ads wait for the player's close, mail and share reach the desktop.
+  bool desktop = false;
 };
 
 // Adds a layer's systems to every run's world (physics, audio, the simulated services...). Hooks

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   std::string logLevel = "info";
   std::string assets = host::DefaultAssetsDir();
   std::string scenario;
+  std::string dataDir;
+  std::string remoteConfigUrl;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
   app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)");
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"info", "warning", "error"}));
   app.add_option("--assets", assets, "The assets folder");
   app.add_option("--scenario", scenario, "Run a scenario file and exit with its result (headless)");
+  app.add_option("--data-dir", dataDir,
+                 "Where the remote configuration cache and the analytics and attribution records go "
+                 "(default: beside the preference database; none with --fresh)");
+  app.add_option("--remote-config", remoteConfigUrl, "Serve the remote configuration from this http(s) URL");
   CLI11_PARSE(app, argc, argv);
 
   platform::LogLevel level = logLevel == "error"     ? platform::LogLevel::Error
@@ -76,6 +83,10 @@ int main(int argc, char** argv) {
   config.seed = seed;
   config.prefsPath = fresh ? "" : (prefs.empty() ? platform::Preferences::DefaultPath() : prefs);
   config.systemClock = true;
+  if (dataDir.empty() && !fresh)
+    dataDir = std::filesystem::path(config.prefsPath).parent_path().string();
+  config.dataDir = dataDir;
+  config.remoteConfigUrl = remoteConfigUrl;
   if (memoryMB >= 0) config.memoryMB = memoryMB;
   if (!reachability.empty()) {
     platform::Reachability r;

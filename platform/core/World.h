@@ -138,6 +138,10 @@ class World {
   const TimeState& time() const { return time_; }
   float deltaTime() const { return time_.deltaTime; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  // The project's fixed step; 0.02 s unless set.
+  void SetFixedDeltaTime(float seconds) {
+    if (seconds > 0) time_.fixedDeltaTime = seconds;
+  }
   float timeScale() const { return time_.timeScale; }
 
   Random& random() { return random_; }
