@@ -1,6 +1,7 @@
 // The scenario keys that other layers add: the services' ads, remoteConfig, event, revenue and
 // intent; the UI's press, text and fill; audio's played.
 #include "host/scenario/Scenario.h"
+#include "tests/host/ScenarioFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/ui/Image.h"
@@ -69,13 +70,10 @@ class ServiceProbe : public Component {
 };
 PLATFORM_REGISTER_COMPONENT(ServiceProbe);
 
-class PluginStepsTest : public ::testing::Test {
+class PluginStepsTest : public ScenarioFixture {
  protected:
   PluginStepsTest() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("plugin-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::copy(DefaultAssetsDir() + "/config", dir_ / "config");
+    std::filesystem::copy(DefaultAssetsDir() + "/config", dir() / "config");
     Write("project.json", R"({"buildList": ["Play"]})");
     Write("scenes/Play.json", R"({"assets": [{"kind": "AudioClip", "name": "meow", "length": 0.5}],
       "objects": [
@@ -88,28 +86,6 @@ class PluginStepsTest : public ::testing::Test {
           {"id": "label", "name": "Hint", "components": [{"type": "RectTransform"}]}]},
         {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": {"asset": "meow"}, "playOnAwake": true}}]}]})");
   }
-  ~PluginStepsTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  void Write(const std::string& relative, const std::string& text) {
-    auto path = dir_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
-  int Run(const std::string& text) {
-    ScenarioOptions options;
-    options.assetsDir = dir_.string();
-    options.baseDir = dir_.string();
-    std::ostringstream out;
-    int code = RunScenarioText(text, "s.json", options, out);
-    output = out.str();
-    return code;
-  }
-  std::string output;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(PluginStepsTest, ServiceKeysDriveTheSimulationsAndReadTheRecorders) {

@@ -1,4 +1,5 @@
 #include "host/scenario/Scenario.h"
+#include "tests/host/ScenarioFixture.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
 
@@ -58,39 +59,15 @@ class Counter : public Component {
 };
 PLATFORM_REGISTER_COMPONENT(Counter);
 
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public ScenarioFixture {
  protected:
   ScenarioTest() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("scenario-test-" + std::to_string(rd()) + std::to_string(rd()));
     Write("project.json", R"({"buildList": ["Menu", "Play"]})");
     Write("scenes/Menu.json", R"({"objects": []})");
     Write("scenes/Play.json", R"({"objects": [
         {"name": "Cat", "components": [{"type": "Counter"}]},
         {"name": "Bowl", "transform": {"position": [5, 0, 0]}, "children": [{"name": "Food"}]}]})");
   }
-  ~ScenarioTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  void Write(const std::string& relative, const std::string& text) {
-    auto path = dir_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
-  int Run(const std::string& text) {
-    ScenarioOptions options;
-    options.assetsDir = dir_.string();
-    options.baseDir = dir_.string();
-    std::ostringstream out;
-    int code = RunScenarioText(text, "s.json", options, out);
-    output = out.str();
-    return code;
-  }
-  std::string output;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(ScenarioTest, CoreStepsAndChecksDriveAndReadTheWorld) {
