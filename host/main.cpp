@@ -4,6 +4,9 @@
 #include "host/scenario/Scenario.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/SceneManager.h"
+#ifdef CATGAME_WINDOW
+#include "host/desktop/Desktop.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
   std::string scenario;
   std::string dataDir;
   std::string remoteConfigUrl;
+  std::string screenshot;
+  bool showFrameTime = false;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
   app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)");
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
                  "Where the remote configuration cache and the analytics and attribution records go "
                  "(default: beside the preference database; none with --fresh)");
   app.add_option("--remote-config", remoteConfigUrl, "Serve the remote configuration from this http(s) URL");
+  app.add_option("--screenshot", screenshot, "Window: render --seconds of game time, write the last frame to this PNG");
+  app.add_flag("--frame-times", showFrameTime, "Window: show the frame-time overlay from the start (F2 toggles it)");
   CLI11_PARSE(app, argc, argv);
 
   platform::LogLevel level = logLevel == "error"     ? platform::LogLevel::Error
@@ -69,7 +76,16 @@ int main(int argc, char** argv) {
                                                      : platform::LogLevel::Info;
   platform::AddStderrSink(level);
 
-  if (!headless && HasDisplay()) std::cerr << "catgame: the window host is not built yet; running headless\n";
+  bool window = !headless && scenario.empty();
+#ifdef CATGAME_WINDOW
+  if (window && !HasDisplay()) {
+    std::cerr << "catgame: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    window = false;
+  }
+#else
+  if (window) std::cerr << "catgame: this build has no window host; running headless\n";
+  window = false;
+#endif
 
   if (!scenario.empty()) {
     host::ScenarioOptions options;
@@ -87,6 +103,7 @@ int main(int argc, char** argv) {
     dataDir = std::filesystem::path(config.prefsPath).parent_path().string();
   config.dataDir = dataDir;
   config.remoteConfigUrl = remoteConfigUrl;
+  config.desktop = window;
   if (memoryMB >= 0) config.memoryMB = memoryMB;
   if (!reachability.empty()) {
     platform::Reachability r;
@@ -104,6 +121,19 @@ int main(int argc, char** argv) {
     std::cerr << "catgame: " << loaded.message() << "\n";
     return 1;
   }
+#ifdef CATGAME_WINDOW
+  if (window) {
+    host::DesktopOptions desktop;
+    desktop.assetsDir = assets;
+    desktop.screenshotPath = screenshot;
+    desktop.seconds = seconds;
+    desktop.showFrameTime = showFrameTime;
+    int code = host::RunDesktop(w, desktop);
+    w.Quit();
+    if (auto* p = w.Get<platform::Preferences>()) p->Save();
+    return code;
+  }
+#endif
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   const auto frames = seconds < 0 ? -1 : static_cast<long long>(std::ceil(seconds / frameTime - 1e-6));

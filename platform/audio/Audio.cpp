@@ -11,6 +11,13 @@ Audio::Audio(World& world, std::unique_ptr<AudioBackend> backend) : world_(world
   recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
 }
 
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) return;
+  backend_ = std::move(backend);
+  recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
+  if (paused_) backend_->SetPaused(true);
+}
+
 Audio& Audio::Of(World& world) {
   if (Audio* audio = world.Get<Audio>()) return *audio;
   return world.AddSystem<Audio>(world);

@@ -77,6 +77,9 @@ class Audio final : public WorldSystem {
   bool IsSounding(VoiceId voice) const;
 
   AudioBackend& backend() { return *backend_; }
+  // Sends later sounds to another backend (the desktop host's mixer); voices already started stay
+  // with the old one, which is dropped.
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
   // The recording backend, when that is the one in use.
   RecordingAudioBackend* recorder() { return recorder_; }
 

@@ -1,0 +1,592 @@
+#include "host/desktop/Renderer.h"
+
+#include "host/desktop/Gl.h"
+#include "host/desktop/UiFill.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MeshRenderer.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+using namespace host::gl;
+using platform::Color;
+using platform::UiRect;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uNormal;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vNormal = mat3(uNormal) * aNormal;
+  vUv = aUv;
+})";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform float uLit;
+out vec4 outColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLight), 0.0);
+  float light = mix(1.0, 0.42 + 0.62 * diffuse, uLit);
+  outColor = vec4(base.rgb * light, base.a);
+})";
+
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uSpace;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPosition / uSpace * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+})";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv) * vColor; })";
+
+unsigned Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+  }
+  return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok && error.empty()) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("program: ") + log;
+  }
+  return program;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A texture given only a colour: that colour with a faint check, so a textured material reads
+// differently from a plain one.
+RgbaImage GeneratedTexture(const platform::Texture& t) {
+  RgbaImage image;
+  image.width = std::clamp(t.width, 1, 512);
+  image.height = std::clamp(t.height, 1, 512);
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const int cell = std::max(1, std::min(image.width, image.height) / 8);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      bool dark = image.width > 1 && image.height > 1 && ((x / cell + y / cell) % 2 == 1);
+      float k = dark ? 0.86f : 1.0f;
+      uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      p[0] = Byte(t.color.r * k);
+      p[1] = Byte(t.color.g * k);
+      p[2] = Byte(t.color.b * k);
+      p[3] = Byte(t.color.a);
+    }
+  return image;
+}
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+glm::mat4 LocalMatrix(const platform::Transform& t) {
+  return glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(glm::mat4(1), t.localScale());
+}
+
+// A stable pseudo-random unit direction per particle.
+Vec3 BurstDirection(uint32_t seed) {
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  float z = next() * 2 - 1, a = next() * 6.2831853f, r = std::sqrt(std::max(0.0f, 1 - z * z));
+  return {r * std::cos(a), std::abs(z) * 0.6f + 0.4f * r, r * std::sin(a)};
+}
+
+}  // namespace
+
+Renderer::Renderer(std::string assetsDir, std::string fontPath)
+    : assetsDir_(std::move(assetsDir)), fontPath_(std::move(fontPath)) {
+  meshProgram_ = Link(kMeshVertex, kMeshFragment, error_);
+  uiProgram_ = Link(kUiVertex, kUiFragment, error_);
+  uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
+  uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
+  uColor_ = glGetUniformLocation(meshProgram_, "uColor");
+  uLit_ = glGetUniformLocation(meshProgram_, "uLit");
+  uLight_ = glGetUniformLocation(meshProgram_, "uLight");
+  uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
+  uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
+  uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  RgbaImage white;
+  white.width = white.height = 1;
+  white.pixels = {255, 255, 255, 255};
+  white_ = Upload(white, false);
+}
+
+Renderer::~Renderer() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  for (auto& [t, gpu] : textures_) glDeleteTextures(1, &gpu.id);
+  for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(uiProgram_);
+}
+
+unsigned Renderer::Upload(const RgbaImage& image, bool smooth) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go bottom first, so v = 0 is the picture's bottom edge, as sprite rects count it.
+  std::vector<uint8_t> flipped(image.pixels.size());
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&image.pixels[static_cast<size_t>(image.height - 1 - y) * row], row, &flipped[y * row]);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+unsigned Renderer::TextureOf(const platform::Texture* texture) {
+  if (!texture) return white_;
+  std::string signature = fmt::format("{}|{}x{}|{},{},{},{}", texture->file, texture->width, texture->height,
+                                      texture->color.r, texture->color.g, texture->color.b, texture->color.a);
+  GpuTexture& gpu = textures_[texture];
+  if (gpu.id && gpu.signature == signature) return gpu.id;
+  if (gpu.id) glDeleteTextures(1, &gpu.id);
+  RgbaImage image;
+  bool loaded = false;
+  if (!texture->file.empty()) {
+    std::string problem = ReadPng(assetsDir_ + "/" + texture->file, image);
+    loaded = problem.empty();
+    if (!loaded) platform::Log::Warningf("texture '{}': {}; drawn in its colour", texture->Name(), problem);
+  }
+  if (!loaded) image = GeneratedTexture(*texture);
+  gpu.id = Upload(image, loaded);
+  gpu.signature = std::move(signature);
+  return gpu.id;
+}
+
+const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
+  auto it = meshes_.find(shape);
+  if (it != meshes_.end()) return it->second;
+  ShapeMesh mesh = BuildShape(shape);
+  GpuMesh gpu;
+  gpu.count = static_cast<int>(mesh.indices.size());
+  gpu.doubleSided = mesh.doubleSided;
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glGenBuffers(1, &gpu.ibo);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  return meshes_.emplace(shape, gpu).first->second;
+}
+
+void Renderer::BeginFrame(Vec2 drawableSize) {
+  ++frame_;
+  size_ = glm::max(drawableSize, Vec2(1));
+  glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.08f, 0.08f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Text textures not drawn for a while go.
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastFrame > 120) {
+      glDeleteTextures(1, &it->second.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- Scene ----------------------------------------------------------------------------------------
+
+void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& parentModel) {
+  if (!object.activeInHierarchy()) return;
+  glm::mat4 model = parentModel * LocalMatrix(object.transform());
+  if (auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer && renderer->enabled()) {
+    Color color = renderer->color;
+    const platform::Texture* texture = nullptr;
+    if (renderer->material) {
+      color = Mul(color, renderer->material->color);
+      texture = renderer->material->mainTexture.get();
+    }
+    const GpuMesh& mesh = Mesh(renderer->shape);
+    if (auto* outline = object.GetComponent<platform::Outline>(); outline && outline->enabled()) {
+      float grow = 1 + 0.02f * std::clamp(outline->width, 0.0f, 10.0f);
+      scene_.push_back({model * glm::scale(glm::mat4(1), Vec3(grow)), &mesh, white_, outline->color, false, true});
+    }
+    scene_.push_back({model, &mesh, TextureOf(texture), color, true});
+  }
+  for (auto* effect : object.GetComponents<platform::ParticleSystem>())
+    if (effect->isActiveAndEnabled() && effect->isPlaying()) AddBurst(*effect, model);
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectObject(*object.GetChild(i), model);
+}
+
+void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model) {
+  const double age = effect.world().time().time - effect.lastPlayTime();
+  const float duration = std::max(effect.duration, 0.05f);
+  float t = static_cast<float>(effect.loop ? std::fmod(age, duration) : age) / duration;
+  t = std::clamp(t, 0.0f, 1.0f);
+  Vec3 origin(model[3]);
+  const auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&effect) >> 4);
+  constexpr int kParticles = 14;
+  for (int i = 0; i < kParticles; ++i) {
+    Vec3 p = origin + BurstDirection(seed + static_cast<uint32_t>(i) * 7919u) * (0.2f + 1.6f * t) +
+             Vec3(0, -0.8f * t * t, 0);
+    float size = 0.16f * (1 - 0.7f * t);
+    glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), p), Vec3(size));
+    Color c = effect.color;
+    c.a *= 1 - t;
+    scene_.push_back({m, &Mesh("cube"), white_, c, false});
+  }
+}
+
+void Renderer::CollectScene(const platform::World& world) {
+  scene_.clear();
+  for (auto& root : world.KeptRoots()) CollectObject(*root, glm::mat4(1));
+  for (auto& root : world.SceneRoots()) CollectObject(*root, glm::mat4(1));
+}
+
+void Renderer::DrawScene(const platform::World& world) {
+  Flush();
+  std::vector<platform::Camera*> cameras = platform::Camera::AllActive(world);
+  if (cameras.empty()) return;
+  CollectScene(world);
+  // Opaque first, then the see-through ones, so blending finds what lies behind them.
+  std::stable_partition(scene_.begin(), scene_.end(), [](const SceneItem& s) { return s.color.a >= 0.999f; });
+
+  glUseProgram(meshProgram_);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  Vec3 light = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
+  glUniform3f(uLight_, light.x, light.y, light.z);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  // The camera's mirror (its forward is +z) turns outside faces clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  for (platform::Camera* camera : cameras) {
+    Vec2 o = glm::clamp(camera->viewportOrigin, Vec2(0), Vec2(1));
+    Vec2 s = glm::clamp(camera->viewportSize, Vec2(0), Vec2(1) - o);
+    int x = static_cast<int>(std::lround(o.x * size_.x)), y = static_cast<int>(std::lround(o.y * size_.y));
+    int w = static_cast<int>(std::lround(s.x * size_.x)), h = static_cast<int>(std::lround(s.y * size_.y));
+    if (w <= 0 || h <= 0) continue;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera->clearFlags == platform::CameraClearFlags::SolidColor) {
+      Color bg = camera->backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glm::mat4 viewProjection =
+        camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera->ViewMatrix();
+    bool culling = false;
+    for (const SceneItem& item : scene_) {
+      bool cull = !item.mesh->doubleSided || item.hull;
+      if (cull != culling) {
+        (cull ? glEnable : glDisable)(GL_CULL_FACE);
+        culling = cull;
+      }
+      glCullFace(item.hull ? GL_FRONT : GL_BACK);
+      glDepthMask(item.color.a >= 0.999f ? GL_TRUE : GL_FALSE);
+      glm::mat4 mvp = viewProjection * item.model;
+      glm::mat4 normal = glm::transpose(glm::inverse(item.model));
+      glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+      glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+      glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
+      glBindTexture(GL_TEXTURE_2D, item.texture);
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
+}
+
+// ---- 2D -------------------------------------------------------------------------------------------
+
+void Renderer::Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture) {
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  batch_.insert(batch_.end(), vertices.begin(), vertices.end());
+}
+
+void Renderer::Quad2D(const UiRect& rect, Vec4 uv, Color c, unsigned texture) {
+  // uv: u0, v0 at rect.min; u1, v1 at rect.max.
+  Vertex2D a{rect.min.x, rect.min.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
+  Vertex2D b{rect.max.x, rect.min.y, uv.z, uv.y, c.r, c.g, c.b, c.a};
+  Vertex2D d{rect.max.x, rect.max.y, uv.z, uv.w, c.r, c.g, c.b, c.a};
+  Vertex2D e{rect.min.x, rect.max.y, uv.x, uv.w, c.r, c.g, c.b, c.a};
+  Triangles2D({a, b, d, a, d, e}, texture);
+}
+
+void Renderer::Flush() {
+  if (batch_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiProgram_);
+  glUniform2f(uSpace_, size_.x, size_.y);
+  glUniform1i(uUiTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : white_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  glBindVertexArray(0);
+  batch_.clear();
+}
+
+void Renderer::Finish() {
+  Flush();
+  glFinish();
+}
+
+void Renderer::FillRect(const UiRect& rect, Color color) { Quad2D(rect, Vec4(0, 0, 1, 1), color, white_); }
+
+TTF_Font* Renderer::Font(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  if (!font && !fontMissingLogged_) {
+    platform::Log::Errorf("font {}: {}; texts are not drawn", fontPath_, TTF_GetError());
+    fontMissingLogged_ = true;
+  }
+  fonts_[pixelSize] = font;
+  return font;
+}
+
+const Renderer::TextTexture* Renderer::TextOf(const std::string& text, int pixelSize, float wrapWidth,
+                                              TextAlign align) {
+  if (text.empty()) return nullptr;
+  auto key = std::make_tuple(text, pixelSize, static_cast<int>(wrapWidth), static_cast<int>(align));
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastFrame = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = Font(pixelSize);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(0.0f, wrapWidth)));
+  if (!surface) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) return nullptr;
+  RgbaImage image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4, &image.pixels[static_cast<size_t>(y) * rgba->w * 4]);
+  SDL_FreeSurface(rgba);
+  TextTexture t{Upload(image, true), image.width, image.height, frame_};
+  return &texts_.emplace(key, t).first->second;
+}
+
+Vec2 Renderer::MeasureText(const std::string& text, int pixelSize, float wrapWidth) {
+  const TextTexture* t = TextOf(text, pixelSize, wrapWidth, TextAlign::Left);
+  return t ? Vec2(t->width, t->height) : Vec2(0);
+}
+
+int Renderer::LineHeight(int pixelSize) {
+  TTF_Font* font = Font(pixelSize);
+  return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+Vec2 Renderer::DrawText(const std::string& text, Vec2 topLeft, int pixelSize, Color color, float wrapWidth,
+                        TextAlign align) {
+  const TextTexture* t = TextOf(text, pixelSize, wrapWidth, align);
+  if (!t) return Vec2(0);
+  Vec2 size(t->width, t->height);
+  float x = topLeft.x;
+  if (wrapWidth > 0 && align == TextAlign::Center) x += (wrapWidth - size.x) / 2;
+  if (wrapWidth > 0 && align == TextAlign::Right) x += wrapWidth - size.x;
+  UiRect rect{{x, topLeft.y - size.y}, {x + size.x, topLeft.y}};
+  Quad2D(rect, Vec4(0, 0, 1, 1), color, t->id);
+  return size;
+}
+
+// ---- UI -------------------------------------------------------------------------------------------
+
+void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHandler* pressed) {
+  const platform::GameObject* pressedObject = pressed ? &pressed->gameObject() : nullptr;
+  for (const platform::UiDrawItem& item : platform::BuildUiDrawList(world)) {
+    Vec2 canvasSize = item.canvas ? glm::max(item.canvas->size, Vec2(1)) : size_;
+    Vec2 scale = size_ / canvasSize;
+    UiRect rect{item.rect.min * scale, item.rect.max * scale};
+    if (item.image) {
+      const platform::Image& image = *item.image;
+      Color color = image.color;
+      if (auto* button = item.object->GetComponent<platform::Button>(); button && button->enabled()) {
+        if (!button->interactable) {
+          color = Mul(color, {0.78f, 0.78f, 0.78f, 0.5f});
+        } else if (pressedObject == item.object) {
+          color = Mul(color, {0.7f, 0.7f, 0.7f, 1});
+        }
+      }
+      unsigned texture = white_;
+      Vec4 uvRect(0, 0, 1, 1);
+      if (image.sprite) {
+        texture = TextureOf(image.sprite->texture.get());
+        uvRect = image.sprite->rect;
+      }
+      std::vector<Vertex2D> vertices;
+      for (const UiVertex& v : FillTriangles(rect, uvRect, image.type, image.fillMethod, image.fillOrigin,
+                                             image.fillClockwise, image.fillAmount()))
+        vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, color.r, color.g, color.b, color.a});
+      if (!vertices.empty()) Triangles2D(vertices, texture);
+    }
+    if (item.text && !item.text->text.empty()) {
+      const platform::Text& text = *item.text;
+      int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale.y)));
+      int anchor = static_cast<int>(text.alignment);
+      TextAlign align = anchor % 3 == 0 ? TextAlign::Left : anchor % 3 == 1 ? TextAlign::Center : TextAlign::Right;
+      float wrap = std::max(1.0f, rect.size().x);
+      const TextTexture* t = TextOf(text.text, pixelSize, wrap, align);
+      if (!t) continue;
+      Vec2 size(t->width, t->height);
+      float x = rect.min.x;
+      if (align == TextAlign::Center) x = rect.center().x - size.x / 2;
+      if (align == TextAlign::Right) x = rect.max.x - size.x;
+      float top = rect.max.y;  // upper
+      if (anchor / 3 == 1) top = rect.center().y + size.y / 2;
+      if (anchor / 3 == 2) top = rect.min.y + size.y;
+      Quad2D({{x, top - size.y}, {x + size.x, top}}, Vec4(0, 0, 1, 1), text.color, t->id);
+    }
+  }
+}
+
+RgbaImage Renderer::ReadPixels() {
+  Flush();
+  RgbaImage image;
+  image.width = static_cast<int>(size_.x);
+  image.height = static_cast<int>(size_.y);
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // GL reads the bottom row first; a screenshot is opaque whatever blending left in alpha.
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> line(row);
+  for (int y = 0; y < image.height / 2; ++y) {
+    uint8_t* a = &image.pixels[static_cast<size_t>(y) * row];
+    uint8_t* b = &image.pixels[static_cast<size_t>(image.height - 1 - y) * row];
+    std::copy_n(a, row, line.data());
+    std::copy_n(b, row, a);
+    std::copy_n(line.data(), row, b);
+  }
+  return image;
+}
+
+}  // namespace host

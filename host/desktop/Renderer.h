@@ -1,0 +1,121 @@
+#pragma once
+
+#include "host/desktop/Png.h"
+#include "host/desktop/Shapes.h"
+#include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+class ParticleSystem;
+class UiPointerHandler;
+}
+
+namespace host {
+
+enum class TextAlign { Left, Center, Right };
+
+// Draws a world with OpenGL 3.3: the scene through its active cameras, then the UI canvases, then
+// whatever the host overlays in window pixels (origin bottom left). Needs a current context with
+// its entry points loaded, and SDL_ttf initialised.
+class Renderer {
+ public:
+  Renderer(std::string assetsDir, std::string fontPath);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Empty, or why the renderer cannot draw (a shader that failed to build).
+  const std::string& error() const { return error_; }
+
+  void BeginFrame(platform::Vec2 drawableSize);
+  void DrawScene(const platform::World& world);
+  // `pressed`: the handler that holds the pointer, whose button is drawn pressed.
+  void DrawUi(const platform::World& world, const platform::UiPointerHandler* pressed);
+  // Sends what is batched to the GPU; call before reading pixels or swapping.
+  void Flush();
+  // Waits until the GPU has drawn everything sent (for timing).
+  void Finish();
+
+  // ---- Overlays, in window pixels ----
+  platform::Vec2 size() const { return size_; }
+  void FillRect(const platform::UiRect& rect, platform::Color color);
+  // Text with its top left corner at `topLeft`, lines broken at `wrapWidth` pixels (0: only at
+  // newlines). Returns the size it took.
+  platform::Vec2 DrawText(const std::string& text, platform::Vec2 topLeft, int pixelSize, platform::Color color,
+                          float wrapWidth = 0, TextAlign align = TextAlign::Left);
+  platform::Vec2 MeasureText(const std::string& text, int pixelSize, float wrapWidth = 0);
+  int LineHeight(int pixelSize);
+
+  // The frame drawn so far, the top row first.
+  RgbaImage ReadPixels();
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+    bool doubleSided = false;
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    std::string signature;  // what it was made from; a change re-uploads it
+  };
+  struct TextTexture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+  };
+  struct SceneItem {
+    glm::mat4 model;
+    const GpuMesh* mesh;
+    unsigned texture;
+    platform::Color color;
+    bool lit;
+    bool hull = false;  // an outline: the shape blown up, seen from inside, behind the object
+  };
+  struct Vertex2D {
+    float x, y, u, v, r, g, b, a;
+  };
+
+  const GpuMesh& Mesh(const std::string& shape);
+  unsigned TextureOf(const platform::Texture* texture);
+  unsigned Upload(const RgbaImage& image, bool smooth);
+  void CollectScene(const platform::World& world);
+  void CollectObject(platform::GameObject& object, const glm::mat4& parentModel);
+  void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model);
+  void Quad2D(const platform::UiRect& rect, platform::Vec4 uv, platform::Color color, unsigned texture);
+  void Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture);
+  TTF_Font* Font(int pixelSize);
+  const TextTexture* TextOf(const std::string& text, int pixelSize, float wrapWidth, TextAlign align);
+
+  std::string assetsDir_;
+  std::string fontPath_;
+  std::string error_;
+  platform::Vec2 size_{1};
+  uint64_t frame_ = 0;
+
+  unsigned meshProgram_ = 0, uiProgram_ = 0;
+  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uTexture_ = -1;
+  int uSpace_ = -1, uUiTexture_ = -1;
+  unsigned uiVao_ = 0, uiVbo_ = 0;
+  unsigned white_ = 0;
+
+  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  std::map<const platform::Texture*, GpuTexture> textures_;
+  std::map<int, TTF_Font*> fonts_;
+  bool fontMissingLogged_ = false;
+  std::map<std::tuple<std::string, int, int, int>, TextTexture> texts_;
+
+  std::vector<SceneItem> scene_;
+  std::vector<Vertex2D> batch_;
+  unsigned batchTexture_ = 0;
+};
+
+}  // namespace host
