@@ -23,7 +23,8 @@ void JsonLinesWriter::Open(std::string path) {
 void JsonLinesWriter::Write(const nlohmann::json& line) {
   std::lock_guard lock(mutex_);
   if (!out_.is_open() || !out_) return;
-  out_ << line.dump() << '\n';
+  // Text from the game need not be UTF-8; a bad byte is replaced rather than thrown over.
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
 }
 

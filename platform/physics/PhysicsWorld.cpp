@@ -499,6 +499,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   struct SweepHit {
     Body* body;
     int index;
+    int selfIndex;  // the mover's part that met it
     float fraction;
     Vec3 point, normal;
   };
@@ -507,7 +508,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     const Impl& impl;
     const Body& self;
     std::vector<SweepHit>& hits;
-    SweepCollector(const Impl& i, const Body& s, std::vector<SweepHit>& h) : impl(i), self(s), hits(h) {}
+    int selfIndex;
+    SweepCollector(const Impl& i, const Body& s, std::vector<SweepHit>& h, int part)
+        : impl(i), self(s), hits(h), selfIndex(part) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const Body* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
       return impl.PairAllowed(&self, other);
@@ -517,7 +520,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       Vec3 n = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
       int index = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-      hits.push_back({other, index, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), n});
+      hits.push_back({other, index, selfIndex, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), n});
       return m_closestHitFraction;  // keep collecting every hit along the way
     }
   };
@@ -533,12 +536,32 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       return;
     }
     MakeMobile(b);
+    const btTransform from = ToBt(b.position, b.rotation);
+    const float stop = SweepContacts(b, position, rotation);
+    b.position = position;
+    b.rotation = rotation;
+    if (stop < 1) {
+      const float length = Distance(FromBt(from.getOrigin()), position);
+      const float sink = length > 0 ? std::min(1.0f, stop + kSweepSink / length) : stop;
+      Place(b, Lerp(FromBt(from.getOrigin()), position, sink), Slerp(FromBt(from.getRotation()), rotation, sink), false);
+      b.atTarget = false;
+    } else {
+      Place(b, position, rotation, false);
+      b.atTarget = true;
+    }
+  }
+
+  // Sweeps the body's convex parts from its last placement to a new one and records contacts with
+  // what they meet on the way, up to the first solid (a trigger meets everything). Returns the
+  // fraction of the move that is free.
+  float SweepContacts(Body& b, Vec3 position, Quat rotation) {
     std::vector<SweepHit> hits;
     const btTransform from = ToBt(b.position, b.rotation), to = ToBt(position, rotation);
-    for (auto& part : b.parts) {
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+      const Body::Part& part = b.parts[i];
       if (!part.bt->isConvex()) continue;
       const btTransform local = ToBt(part.localPosition, part.localRotation);
-      SweepCollector collector(*this, b, hits);
+      SweepCollector collector(*this, b, hits, static_cast<int>(i));
       dynamics.convexSweepTest(static_cast<btConvexShape*>(part.bt), from * local, to * local, collector);
     }
     std::sort(hits.begin(), hits.end(), [](const SweepHit& x, const SweepHit& y) {
@@ -553,22 +576,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         }
     for (auto& h : hits) {
       if (h.fraction > stop) break;
-      Collider* mine = b.ColliderAt(-1);
+      Collider* mine = b.ColliderAt(h.selfIndex);
       Collider* theirs = h.body->ColliderAt(h.index);
       // The sweep normal leaves the surface met, toward the mover.
       if (mine && theirs) AddContact(b, mine, *h.body, theirs, h.point, h.normal, true);
     }
-    b.position = position;
-    b.rotation = rotation;
-    if (stop < 1) {
-      const float length = Distance(FromBt(from.getOrigin()), position);
-      const float sink = length > 0 ? std::min(1.0f, stop + kSweepSink / length) : stop;
-      Place(b, Lerp(FromBt(from.getOrigin()), position, sink), Slerp(FromBt(from.getRotation()), rotation, sink), false);
-      b.atTarget = false;
-    } else {
-      Place(b, position, rotation, false);
-      b.atTarget = true;
-    }
+    return stop;
   }
 
   void Place(Body& b, Vec3 position, Quat rotation, bool teleport) {
@@ -639,7 +652,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         Rigidbody* rb = b->rigidbody.get();
         ApplySettings(*b);
         if (t.version() != b->version || !Near(position, b->position) || !Near(rotation, b->rotation)) {
-          // Written from outside: the body goes there.
+          // Written from outside (a thrown item flown by its script): the body goes there, and
+          // meets what lies on the way as a follower does.
+          SweepContacts(*b, position, rotation);
           Place(*b, position, rotation, true);
           b->position = position;
           b->rotation = rotation;
@@ -852,26 +867,44 @@ void PhysicsWorld::OnFixedStep(float fixedDt) {
 
 namespace {
 
-// Solid colliders in the mask, outside the ignored object's subtree.
-bool QueryAccepts(const Body* b, uint32_t mask, const GameObject* ignore) {
-  if (!b || b->trigger || !b->object) return false;
-  const int layer = b->object->layer();
+// A collider answers a query by its own object's layer, not by its rigid body's: a body's parts may
+// sit on other layers than the body. The ignored object's subtree is passed through.
+bool ColliderAccepts(const Collider* c, uint32_t mask, const GameObject* ignore, bool ray) {
+  if (!c) return false;
+  const int layer = c->gameObject().layer();
   if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
-  if (ignore)
-    for (auto& c : b->colliders)
-      if (c && IsSelfOrBelow(&c->gameObject(), ignore)) return false;
-  return true;
+  if (ray && layer == LayerTable::kIgnoreRaycast) return false;
+  return !(ignore && IsSelfOrBelow(&c->gameObject(), ignore));
+}
+
+// Solid bodies with at least one collider that answers; each hit is then checked part by part.
+bool QueryAccepts(const Body* b, uint32_t mask, const GameObject* ignore, bool ray) {
+  if (!b || b->trigger || !b->object) return false;
+  for (auto& c : b->colliders)
+    if (ColliderAccepts(c.get(), mask, ignore, ray)) return true;
+  return false;
+}
+
+bool PartAccepts(const btCollisionObject* o, int index, uint32_t mask, const GameObject* ignore, bool ray) {
+  const Body* b = BodyOf(o);
+  return b && ColliderAccepts(b->ColliderAt(index), mask, ignore, ray);
+}
+
+// The part of a compound that was met; -1 (the first) for a single shape or a mesh.
+int PartIndex(const btCollisionWorld::LocalShapeInfo* info) {
+  return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, const GameObject* ignore)
       : ClosestRayResultCallback(from, to), mask(mask), ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return QueryAccepts(b, mask, ignore) && b->object->layer() != LayerTable::kIgnoreRaycast;
+    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, true);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    index = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const int part = PartIndex(r.m_localShapeInfo);
+    if (!PartAccepts(r.m_collisionObject, part, mask, ignore, true)) return m_closestHitFraction;
+    index = part;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   uint32_t mask;
@@ -883,10 +916,12 @@ struct CastCallback : btCollisionWorld::ClosestConvexResultCallback {
   CastCallback(const btVector3& from, const btVector3& to, uint32_t mask, const GameObject* ignore)
       : ClosestConvexResultCallback(from, to), mask(mask), ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore);
+    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, false);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    index = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const int part = PartIndex(r.m_localShapeInfo);
+    if (!PartAccepts(r.m_hitCollisionObject, part, mask, ignore, false)) return m_closestHitFraction;
+    index = part;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   uint32_t mask;
@@ -898,16 +933,22 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   PenetrationCallback(const btCollisionObject* self, uint32_t mask, const GameObject* ignore)
       : self(self), mask(mask), ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore);
+    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, false);
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
+    const bool selfFirst = a->getCollisionObject() == self;
+    const btCollisionObjectWrapper* other = selfFirst ? b : a;
+    // A compound's parts report their index; other shapes report -1 or a triangle (the first part).
+    const bool compound = other->getCollisionObject()->getCollisionShape()->isCompound();
+    if (!PartAccepts(other->getCollisionObject(), compound ? (selfFirst ? indexB : indexA) : -1, mask, ignore, false))
+      return 0;
     float depth = -cp.getDistance();
     if (depth <= deepest) return 0;
     deepest = depth;
     // The normal points from the second object toward the first.
     Vec3 n = FromBt(cp.m_normalWorldOnB);
-    push = (a->getCollisionObject() == self ? n : -n) * depth;
+    push = (selfFirst ? n : -n) * depth;
     return 0;
   }
   const btCollisionObject* self;

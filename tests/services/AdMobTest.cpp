@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -114,6 +115,25 @@ TEST_F(AdMobTest, TheMainThreadOptionPostsCallbacksThroughTheQueue) {
   h.Frames(1);
   ASSERT_EQ(notes.Lines(), (std::vector<std::string>{"loaded"}));
   EXPECT_EQ(notes.Threads()[0], std::this_thread::get_id());
+}
+
+// Every kind of callback, not only loads: initialisation, ad events, the reward, view events.
+TEST_F(AdMobTest, WithTheOptionOnEveryCallbackRunsOnTheMainThread) {
+  admob.SetRaiseEventsOnMainThread(true);
+  admob.Initialize([&](const InitializationStatus&) { notes.Add("initialised"); });
+  auto view = admob.CreateBannerView("admob-banner", AdSize::Standard(), AdPosition::Bottom);
+  view->Loaded += [this] { notes.Add("banner loaded"); };
+  view->Paid += [this](const AdValue&) { notes.Add("banner paid"); };
+  view->LoadAd(AdRequest{});
+  auto ad = LoadRewarded();
+  ASSERT_TRUE(ad);
+  Watch(*ad);
+  ad->Show([this](const Reward&) { notes.Add("reward"); });
+  h.Run(1.5);
+  const auto lines = notes.Lines();
+  for (const char* expected : {"initialised", "banner loaded", "banner paid", "opened", "paid:10000 USD", "reward", "closed"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  for (auto id : notes.Threads()) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(AdMobTest, LoadsAnswerWithAnAdAnErrorOrNeither) {

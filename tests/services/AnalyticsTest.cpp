@@ -50,6 +50,21 @@ TEST(Analytics, EventsKeepTheirParametersInOrderAndAreWrittenAsJsonLines) {
   std::filesystem::remove(path);
 }
 
+// A name that is not UTF-8 (a byte cut out of a longer text) is still recorded and written.
+TEST(Analytics, TextThatIsNotUtf8IsWrittenWithAReplacementCharacter) {
+  std::string path = (std::filesystem::temp_directory_path() / "catgame-analytics-utf8-test.jsonl").string();
+  std::filesystem::remove(path);
+  {
+    AnalyticsRecorder recorder(path);
+    recorder.LogEvent("Level_\xc3", {{"name", std::string("caf\xe9")}});
+    recorder.LogEvent("after");
+    EXPECT_EQ(recorder.Size(), 2u);
+  }
+  EXPECT_EQ(Lines(path), (std::vector<std::string>{"{\"event\":\"Level_\xef\xbf\xbd\",\"params\":[[\"name\",\"caf\xef\xbf\xbd\"]]}",
+                                                   R"({"event":"after","params":[]})"}));
+  std::filesystem::remove(path);
+}
+
 TEST(Analytics, WithoutAFileNothingIsWrittenAndClearEmptiesTheRecord) {
   AnalyticsRecorder recorder;
   recorder.LogEvent("a");

@@ -114,6 +114,26 @@ TEST_F(NavTest, StopFlagHoldsTheAgentAndReleasingItResumes) {
   EXPECT_NEAR(mom->transform().position().x, 5, 0.2f);
 }
 
+// From rest along open floor: speed caps the pace, acceleration how soon it is reached.
+TEST_F(NavTest, SpeedAndAccelerationSetThePace) {
+  struct Case {
+    float speed, acceleration;
+    float afterOneSecond;  // metres walked
+  };
+  const Case cases[] = {{2, 100, 2}, {4, 100, 4}, {2, 1, 0.5f}};
+  ASSERT_TRUE(nav().Build());
+  for (const Case& c : cases) {
+    NavMeshAgent* mom = AddAgent({-8, 0, -8});
+    mom->speed = c.speed;
+    mom->acceleration = c.acceleration;
+    mom->SetDestination({8, 0, -8});
+    for (int frame = 0; frame < 50; ++frame) world_.Step(0.02f);
+    EXPECT_NEAR(mom->transform().position().x + 8, c.afterOneSecond, 0.15f * c.afterOneSecond + 0.05f)
+        << "speed " << c.speed << ", acceleration " << c.acceleration;
+    world_.DestroyImmediate(&mom->gameObject());
+  }
+}
+
 TEST_F(NavTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
   ASSERT_TRUE(nav().Build());
   NavMeshAgent* mom = AddAgent({-5, 0, -8});

@@ -13,9 +13,11 @@ using testing::StepFrames;
 
 // A thin wall at x = 5 and a small sphere thrown at it by writing its transform, 0.6 a step: without
 // the sweep its placements (4.8, 5.4) never touch the wall.
+enum class ItemBody { None, Kinematic, Dynamic };
+
 struct ThrownItemCase {
   const char* name;
-  bool withKinematicBody;
+  ItemBody body;
 };
 
 class ThrownItem : public ::testing::TestWithParam<ThrownItemCase> {};
@@ -25,7 +27,8 @@ TEST_P(ThrownItem, MeetsAThinWallAtThirtyUnitsASecond) {
   GameObject* wall = MakeBox(world, "Wall", {5, 0, 0}, {0.1f, 4, 4});
   auto* wallLog = wall->AddComponent<ContactLog>();
   GameObject* item = MakeSphere(world, "Item", {0, 0, 0}, 0.1f);
-  if (GetParam().withKinematicBody) AddBody(item, 1, true);
+  // A thrown item is a dynamic body with gravity off, moved by its transform.
+  if (GetParam().body != ItemBody::None) AddBody(item, 1, GetParam().body == ItemBody::Kinematic)->useGravity = false;
   auto* itemLog = item->AddComponent<ContactLog>();
 
   for (int frame = 1; frame <= 15; ++frame) {
@@ -44,8 +47,28 @@ TEST_P(ThrownItem, MeetsAThinWallAtThirtyUnitsASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, ThrownItem,
-                         ::testing::Values(ThrownItemCase{"KinematicBody", true}, ThrownItemCase{"NoBody", false}),
+                         ::testing::Values(ThrownItemCase{"KinematicBody", ItemBody::Kinematic},
+                                           ThrownItemCase{"NoBody", ItemBody::None},
+                                           ThrownItemCase{"DynamicBody", ItemBody::Dynamic}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The cat's paw leads at 30 units a second, its head trails too far back to reach the wall: the
+// sweep credits the part that met the wall.
+TEST(Contacts, SweptBodyReportsThePartThatMetTheWall) {
+  World world;
+  GameObject* wall = MakeBox(world, "Wall", {5, 0, 0}, {0.1f, 4, 4});
+  auto* wallLog = wall->AddComponent<ContactLog>();
+  GameObject* cat = world.CreateObject("Cat");
+  AddBody(cat, 1, true);
+  MakeSphere(world, "Head", {-3, 1, 0}, 0.1f, cat);
+  auto* pawLog = MakeSphere(world, "Paw", {0.5f, 0, 0}, 0.1f, cat)->AddComponent<ContactLog>();
+  for (int frame = 1; frame <= 10; ++frame) {
+    cat->transform().SetPosition({30 * 0.02f * static_cast<float>(frame), 0, 0});
+    world.Step(0.02f);
+  }
+  EXPECT_EQ(wallLog->Changes(), (std::vector<std::string>{"CollisionEnter Paw", "CollisionExit Paw"}));
+  EXPECT_EQ(pawLog->Changes(), (std::vector<std::string>{"CollisionEnter Wall", "CollisionExit Wall"}));
+}
 
 TEST(Contacts, TransformMovedBodyPushesADynamicBodyAndBothHearOfIt) {
   World world;

@@ -62,6 +62,52 @@ TEST_F(RaycastTest, FollowsCollidersMovedAndDisabled) {
   EXPECT_EQ(hit.gameObject.get(), wall_);
 }
 
+// A rigid body's parts answer ray casts and capsule casts by their own objects' layers: a shield
+// on the ignore layer in front of the cat's torso, both parts of the cat's one body.
+struct PartLayerCase {
+  const char* name;
+  int catLayer, shieldLayer, torsoLayer;
+  uint32_t mask;
+  const char* hit;  // nullptr: nothing
+};
+
+class PartLayers : public ::testing::TestWithParam<PartLayerCase> {};
+
+TEST_P(PartLayers, DecideWhatTheRayMeets) {
+  const PartLayerCase& c = GetParam();
+  World world;
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  physics.SetGravity({0, 0, 0});
+  GameObject* cat = world.CreateObject("Cat");
+  cat->SetLayer(c.catLayer);
+  cat->transform().SetPosition({0, 0, 5});
+  AddBody(cat, 1, true);
+  MakeBox(world, "Shield", {0, 0, 3}, {2, 2, 0.2f}, cat)->SetLayer(c.shieldLayer);
+  MakeBox(world, "Torso", {0, 0, 5}, {1, 1, 1}, cat)->SetLayer(c.torsoLayer);
+  RaycastHit hit;
+  const bool met = physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, c.mask, hit);
+  ASSERT_EQ(met, c.hit != nullptr);
+  if (met) {
+    EXPECT_EQ(hit.gameObject->name(), c.hit);
+  }
+  const bool swept = physics.CapsuleCast({0, -0.3f, 0}, {0, 0.3f, 0}, 0.2f, {0, 0, 1}, 100, c.mask, nullptr, hit);
+  // Only ray casts pass through the ignore layer.
+  const char* sweptHit = c.shieldLayer == LayerTable::kIgnoreRaycast && ((c.mask >> c.shieldLayer) & 1u) ? "Shield" : c.hit;
+  ASSERT_EQ(swept, sweptHit != nullptr);
+  if (swept) {
+    EXPECT_EQ(hit.gameObject->name(), sweptHit);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartLayers,
+    ::testing::Values(PartLayerCase{"ShieldOnTheIgnoreLayer", 0, LayerTable::kIgnoreRaycast, 0, PhysicsWorld::kAllLayers, "Torso"},
+                      PartLayerCase{"ShieldOutsideTheMask", 0, 9, 0, ~(1u << 9), "Torso"},
+                      PartLayerCase{"BodysLayerOutsideTheMask", 9, 0, 0, ~(1u << 9), "Shield"},
+                      PartLayerCase{"OnlyTheBodysLayerInTheMask", 9, 0, 0, 1u << 9, nullptr},
+                      PartLayerCase{"BothPartsCount", 0, 0, 0, PhysicsWorld::kAllLayers, "Shield"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class PressRecorder : public Component {
  public:
   int presses = 0;
