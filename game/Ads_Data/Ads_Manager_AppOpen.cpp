@@ -3,12 +3,12 @@
 
 #include "game/Ads_Data/Ads_Manager.h"
 
+#include "game/Ads_Data/AdsInternal.h"
 #include "game/Ads_Data/RemoteConfigurationSetting.h"
 #include "platform/audio/Audio.h"
 #include "services/Services.h"
 
-#include <fmt/format.h>
-
+using ads_internal::Forward;
 using platform::Log;
 
 namespace {
@@ -87,14 +87,10 @@ void Ads_Manager::InitializeAppOppen() {
   auto* max = MaxSdk();
   if (!max) return;
   // No load-failure handler: a failed load waits for the next show request or hidden event.
-  max->AppOpen.Hidden += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAppOpenDismissedEvent(unit, info); });
-  max->AppOpen.Clicked += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAppOpenClickedEvent(unit, info); });
-  max->AppOpen.RevenuePaid += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAdRevenuePaidEvent(unit, info); });
-  max->AppOpen.Loaded += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAppOpenLoadedEvent(unit, info); });
+  Forward(*this, max->AppOpen.Hidden, &Ads_Manager::OnAppOpenDismissedEvent);
+  Forward(*this, max->AppOpen.Clicked, &Ads_Manager::OnAppOpenClickedEvent);
+  Forward(*this, max->AppOpen.RevenuePaid, &Ads_Manager::OnAdRevenuePaidEvent);
+  Forward(*this, max->AppOpen.Loaded, &Ads_Manager::OnAppOpenLoadedEvent);
   LoadAppOpen();
 }
 
@@ -176,9 +172,7 @@ void OnAdmobAppOpenLoaded(Ads_Manager& ads, const AdmobAppOpenUnit& unit,
   loaded->Clicked += ads.Guarded([u] { Log::Info(u->click); });
   loaded->FullScreenContentFailed +=
       ads.Guarded([u](const services::AdError& failure) { Log::Info(u->failedToShow + failure.message); });
-  loaded->Paid += ads.Guarded([u](const services::AdValue& value) {
-    Log::Info(fmt::format("{0} (currency: {1}, value: {2}", u->paid, value.currency, value.micros));
-  });
+  loaded->Paid += ads.Guarded([u](const services::AdValue& value) { ads_internal::LogPaidEvent(u->paid, value); });
 
   if (*unit.firstLoadPending) {
     *unit.firstLoadPending = false;
@@ -242,15 +236,11 @@ void Ads_Manager::ShowAdmobAppOpenAd2() {
 }
 
 void Ads_Manager::DestroyAppOpenAd() {
-  if (!appOpenAd) return;
-  appOpenAd->Destroy();
-  appOpenAd.reset();
+  ads_internal::DestroyHeld(appOpenAd);
 }
 
 void Ads_Manager::DestroyAppOpenAd2() {
-  if (!appOpenAd2) return;
-  appOpenAd2->Destroy();
-  appOpenAd2.reset();
+  ads_internal::DestroyHeld(appOpenAd2);
 }
 
 // ---- When app-open ads show ----

@@ -3,13 +3,13 @@
 
 #include "game/Ads_Data/Ads_Manager.h"
 
+#include "game/Ads_Data/AdsInternal.h"
 #include "game/Ads_Data/RemoteConfigurationSetting.h"
 #include "services/Services.h"
 
-#include <fmt/format.h>
-
 #include <exception>
 
+using ads_internal::Forward;
 using platform::Log;
 
 namespace {
@@ -104,9 +104,7 @@ void CreateAdmobView(Ads_Manager& ads, const AdmobView& v, const std::string& un
   view->Clicked += ads.Guarded([p] { Log::Info(p->click); });
   view->FullScreenContentOpened += ads.Guarded([p] { Log::Info(p->opening); });
   view->FullScreenContentClosed += ads.Guarded([p] { Log::Info(p->closed); });
-  view->Paid += ads.Guarded([p](const services::AdValue& value) {
-    Log::Info(fmt::format("{0} (currency: {1}, value: {2}", p->paid, value.currency, value.micros));
-  });
+  view->Paid += ads.Guarded([p](const services::AdValue& value) { ads_internal::LogPaidEvent(p->paid, value); });
   view->LoadAd(Ads_Manager::CreateAdRequest());
   if (hide) view->Hide();
 }
@@ -149,41 +147,30 @@ void Ads_Manager::HideMediumBanner() {
 void Ads_Manager::InitializeSmallBanner() {
   auto* max = MaxSdk();
   if (!max) return;
-  max->Banner.Loaded += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnBannerAdLoadedEvent(unit, info); });
-  max->Banner.LoadFailed += Guarded(
-      [this](const std::string& unit, const services::MaxErrorInfo& error) { OnBannerAdFailedEvent(unit, error); });
-  max->Banner.Clicked += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnBannerAdClickedEvent(unit, info); });
+  Forward(*this, max->Banner.Loaded, &Ads_Manager::OnBannerAdLoadedEvent);
+  Forward(*this, max->Banner.LoadFailed, &Ads_Manager::OnBannerAdFailedEvent);
+  Forward(*this, max->Banner.Clicked, &Ads_Manager::OnBannerAdClickedEvent);
   // Reports every banner unit's paid impressions, banner 2's included.
-  max->Banner.RevenuePaid += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAdRevenuePaidEvent(unit, info); });
+  Forward(*this, max->Banner.RevenuePaid, &Ads_Manager::OnAdRevenuePaidEvent);
   LoadMaxSmallBanner();
 }
 
 void Ads_Manager::InitializeSmallBanner2() {
   auto* max = MaxSdk();
   if (!max) return;
-  max->Banner.Loaded += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnBannerAdLoadedEvent2(unit, info); });
-  max->Banner.LoadFailed += Guarded(
-      [this](const std::string& unit, const services::MaxErrorInfo& error) { OnBannerAdFailedEvent2(unit, error); });
-  max->Banner.Clicked += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnBannerAdClickedEvent2(unit, info); });
+  Forward(*this, max->Banner.Loaded, &Ads_Manager::OnBannerAdLoadedEvent2);
+  Forward(*this, max->Banner.LoadFailed, &Ads_Manager::OnBannerAdFailedEvent2);
+  Forward(*this, max->Banner.Clicked, &Ads_Manager::OnBannerAdClickedEvent2);
   LoadMaxSmallBanner2();
 }
 
 void Ads_Manager::InitializeMediumBanner() {
   auto* max = MaxSdk();
   if (!max) return;
-  max->MRec.Loaded += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnMRecAdLoadedEvent(unit, info); });
-  max->MRec.LoadFailed += Guarded(
-      [this](const std::string& unit, const services::MaxErrorInfo& error) { OnMRecAdFailedEvent(unit, error); });
-  max->MRec.Clicked += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnMRecAdClickedEvent(unit, info); });
-  max->MRec.RevenuePaid += Guarded(
-      [this](const std::string& unit, const services::MaxAdInfo& info) { OnAdRevenuePaidEvent(unit, info); });
+  Forward(*this, max->MRec.Loaded, &Ads_Manager::OnMRecAdLoadedEvent);
+  Forward(*this, max->MRec.LoadFailed, &Ads_Manager::OnMRecAdFailedEvent);
+  Forward(*this, max->MRec.Clicked, &Ads_Manager::OnMRecAdClickedEvent);
+  Forward(*this, max->MRec.RevenuePaid, &Ads_Manager::OnAdRevenuePaidEvent);
   LoadMaxMediumBanner();
 }
 
@@ -404,24 +391,15 @@ void Ads_Manager::LoadMediumBannerAd(const std::string& unit) {
 }
 
 void Ads_Manager::DestroyBannerAd() {
-  if (!banner) return;
-  Log::Info("QX >> Admob:smallBanner : Destroyed");
-  banner->Destroy();
-  banner.reset();
+  ads_internal::DestroyHeld(banner, "QX >> Admob:smallBanner : Destroyed");
 }
 
 void Ads_Manager::DestroyBanner2Ad() {
-  if (!banner2) return;
-  Log::Info("QX >> Admob:smallBanner2 : Destroyed");
-  banner2->Destroy();
-  banner2.reset();
+  ads_internal::DestroyHeld(banner2, "QX >> Admob:smallBanner2 : Destroyed");
 }
 
 void Ads_Manager::DestroyMediumBannerAd() {
-  if (!mediumbanner) return;
-  Log::Info("QX >> Admob: Medium Banner Ad Destroyed.");
-  mediumbanner->Destroy();
-  mediumbanner.reset();
+  ads_internal::DestroyHeld(mediumbanner, "QX >> Admob: Medium Banner Ad Destroyed.");
 }
 
 // ---- AdMob show and hide ----

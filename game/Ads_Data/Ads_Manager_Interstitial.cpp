@@ -2,32 +2,12 @@
 
 #include "game/Ads_Data/Ads_Manager.h"
 
+#include "game/Ads_Data/AdsInternal.h"
 #include "game/Ads_Data/RemoteConfigurationSetting.h"
 #include "services/Services.h"
 
-#include <algorithm>
-#include <cmath>
-
+using ads_internal::Forward;
 using platform::Log;
-
-namespace {
-
-// Marks the show that runs inside it as a fallback hop, so its own miss hops no further.
-class FallbackHop {
- public:
-  explicit FallbackHop(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FallbackHop() { flag_ = previous_; }
-  FallbackHop(const FallbackHop&) = delete;
-  FallbackHop& operator=(const FallbackHop&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
-float RetryDelay(int attempt) { return static_cast<float>(std::pow(2.0, std::min(6, attempt))); }
-
-}  // namespace
 
 // ---- AppLovin MAX ----
 
@@ -37,18 +17,12 @@ void Ads_Manager::InitializeInterstitialAds() {
   interstitialSetUp_ = true;
   Log::Info("Initial Inters AppLovin");
   auto& events = max->Interstitial;
-  events.Loaded += Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnInterstitialLoadedEvent(u, i); });
-  events.LoadFailed +=
-      Guarded([this](const std::string& u, const services::MaxErrorInfo& e) { OnInterstitialFailedEvent(u, e); });
-  events.DisplayFailed +=
-      Guarded([this](const std::string& u, const services::MaxErrorInfo& e, const services::MaxAdInfo& i) {
-        InterstitialFailedToDisplayEvent(u, e, i);
-      });
-  events.Hidden +=
-      Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnInterstitialDismissedEvent(u, i); });
-  events.RevenuePaid += Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnAdRevenuePaidEvent(u, i); });
-  events.Clicked +=
-      Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnInterstitialAdClickedEvent(u, i); });
+  Forward(*this, events.Loaded, &Ads_Manager::OnInterstitialLoadedEvent);
+  Forward(*this, events.LoadFailed, &Ads_Manager::OnInterstitialFailedEvent);
+  Forward(*this, events.DisplayFailed, &Ads_Manager::InterstitialFailedToDisplayEvent);
+  Forward(*this, events.Hidden, &Ads_Manager::OnInterstitialDismissedEvent);
+  Forward(*this, events.RevenuePaid, &Ads_Manager::OnAdRevenuePaidEvent);
+  Forward(*this, events.Clicked, &Ads_Manager::OnInterstitialAdClickedEvent);
   LoadMaxInterstitial();
 }
 
@@ -65,10 +39,8 @@ void Ads_Manager::OnInterstitialLoadedEvent(const std::string&, const services::
 }
 
 void Ads_Manager::OnInterstitialFailedEvent(const std::string&, const services::MaxErrorInfo& error) {
-  ++interstitialRetryAttempt;
-  const float delay = RetryDelay(interstitialRetryAttempt);
   Log::Info("Interstitial failed to load with error code: " + std::string(services::MaxErrorCodeName(error.code)));
-  Invoke("LoadMaxInterstitial", delay);
+  ads_internal::ScheduleRetry(*this, interstitialRetryAttempt, "LoadMaxInterstitial");
 }
 
 void Ads_Manager::InterstitialFailedToDisplayEvent(const std::string&, const services::MaxErrorInfo& error,
@@ -109,10 +81,8 @@ void Ads_Manager::ShowMaxInterstitial() {
   }
   Log::Info("Inters AppLovin Not Loaded");
   LoadMaxInterstitial();
-  if (Switch(&RemoteConfigurationSetting::InterMaxMissAdmob) && !inFallback_) {
-    FallbackHop hop(inFallback_);
-    ShowAdmobInterstitial();
-  }
+  ads_internal::HopToOtherNetwork(Switch(&RemoteConfigurationSetting::InterMaxMissAdmob), inFallback_,
+                                  [this] { ShowAdmobInterstitial(); });
 }
 
 void Ads_Manager::ShowInterstitial(RewardUserDelegate reward) {
@@ -149,10 +119,8 @@ void Ads_Manager::ShowAdmobInterstitial() {
   }
   Log::Info("QX >> Admob:Interstitial Ad No Inventory.");
   LoadAdmobInterstitial();
-  if (Switch(&RemoteConfigurationSetting::InterAdmobMissMax) && !inFallback_) {
-    FallbackHop hop(inFallback_);
-    ShowMaxInterstitial();
-  }
+  ads_internal::HopToOtherNetwork(Switch(&RemoteConfigurationSetting::InterAdmobMissMax), inFallback_,
+                                  [this] { ShowMaxInterstitial(); });
 }
 
 bool Ads_Manager::IsInterstitialAdAvailable() const { return interstitialAd && interstitialAd->CanShow(); }
@@ -169,10 +137,7 @@ void Ads_Manager::LoadAdmobInterstitial() {
 }
 
 void Ads_Manager::DestroyInterstitialAd() {
-  if (!interstitialAd) return;
-  Log::Info("QX >> Admob:Interstitial Ad Destroyed.");
-  interstitialAd->Destroy();
-  interstitialAd.reset();
+  ads_internal::DestroyHeld(interstitialAd, "QX >> Admob:Interstitial Ad Destroyed.");
 }
 
 void Ads_Manager::LoadInterAd(const std::string& unit) {
@@ -216,8 +181,7 @@ void Ads_Manager::LoadInterAd(const std::string& unit) {
           ShowAppOpenInterAdmobClose();
         });
         ad->Paid += Guarded([](const services::AdValue& value) {
-          Log::Infof("{0} (currency: {1}, value: {2}", "Interstitial ad received a paid event.", value.currency,
-                     value.micros);
+          ads_internal::LogPaidEvent("Interstitial ad received a paid event.", value);
         });
       }));
 }

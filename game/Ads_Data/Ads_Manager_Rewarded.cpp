@@ -2,31 +2,12 @@
 
 #include "game/Ads_Data/Ads_Manager.h"
 
+#include "game/Ads_Data/AdsInternal.h"
 #include "game/Ads_Data/RemoteConfigurationSetting.h"
 #include "services/Services.h"
 
-#include <algorithm>
-#include <cmath>
-
+using ads_internal::Forward;
 using platform::Log;
-
-namespace {
-
-class FallbackHop {
- public:
-  explicit FallbackHop(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FallbackHop() { flag_ = previous_; }
-  FallbackHop(const FallbackHop&) = delete;
-  FallbackHop& operator=(const FallbackHop&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
-float RetryDelay(int attempt) { return static_cast<float>(std::pow(2.0, std::min(6, attempt))); }
-
-}  // namespace
 
 // ---- AppLovin MAX ----
 
@@ -36,21 +17,13 @@ void Ads_Manager::InitializeRewardedAds() {
   rewardedSetUp_ = true;
   Log::Info("Initial Reward AppLovin");
   auto& events = max->Rewarded;
-  events.Loaded += Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnRewardedAdLoadedEvent(u, i); });
-  events.LoadFailed +=
-      Guarded([this](const std::string& u, const services::MaxErrorInfo& e) { OnRewardedAdFailedEvent(u, e); });
-  events.DisplayFailed +=
-      Guarded([this](const std::string& u, const services::MaxErrorInfo& e, const services::MaxAdInfo& i) {
-        OnRewardedAdFailedToDisplayEvent(u, e, i);
-      });
-  events.Clicked += Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnRewardedAdClickedEvent(u, i); });
-  events.Hidden +=
-      Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnRewardedAdDismissedEvent(u, i); });
-  events.ReceivedReward +=
-      Guarded([this](const std::string& u, const services::MaxReward& r, const services::MaxAdInfo& i) {
-        OnRewardedAdReceivedRewardEvent(u, r, i);
-      });
-  events.RevenuePaid += Guarded([this](const std::string& u, const services::MaxAdInfo& i) { OnAdRevenuePaidEvent(u, i); });
+  Forward(*this, events.Loaded, &Ads_Manager::OnRewardedAdLoadedEvent);
+  Forward(*this, events.LoadFailed, &Ads_Manager::OnRewardedAdFailedEvent);
+  Forward(*this, events.DisplayFailed, &Ads_Manager::OnRewardedAdFailedToDisplayEvent);
+  Forward(*this, events.Clicked, &Ads_Manager::OnRewardedAdClickedEvent);
+  Forward(*this, events.Hidden, &Ads_Manager::OnRewardedAdDismissedEvent);
+  Forward(*this, events.ReceivedReward, &Ads_Manager::OnRewardedAdReceivedRewardEvent);
+  Forward(*this, events.RevenuePaid, &Ads_Manager::OnAdRevenuePaidEvent);
   LoadRewardedVideo();
 }
 
@@ -67,10 +40,8 @@ void Ads_Manager::OnRewardedAdLoadedEvent(const std::string&, const services::Ma
 }
 
 void Ads_Manager::OnRewardedAdFailedEvent(const std::string&, const services::MaxErrorInfo& error) {
-  ++rewardedRetryAttempt;
-  const float delay = RetryDelay(rewardedRetryAttempt);
   Log::Info("Rewarded ad failed to load with error code: " + std::string(services::MaxErrorCodeName(error.code)));
-  Invoke("LoadRewardedVideo", delay);
+  ads_internal::ScheduleRetry(*this, rewardedRetryAttempt, "LoadRewardedVideo");
 }
 
 void Ads_Manager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::MaxErrorInfo& error,
@@ -116,10 +87,8 @@ void Ads_Manager::ShowRewardedVideo(RewardUserDelegate reward) {
   Log::Info("Reward AppLovin Not Loaded");
   EnableNoAdLoaded();
   LoadRewardedVideo();
-  if (Switch(&RemoteConfigurationSetting::RewardedMaxMissAdmob) && !inFallback_) {
-    FallbackHop hop(inFallback_);
-    ShowAdmobRewardedVideo(std::move(reward));
-  }
+  ads_internal::HopToOtherNetwork(Switch(&RemoteConfigurationSetting::RewardedMaxMissAdmob), inFallback_,
+                                  [&] { ShowAdmobRewardedVideo(std::move(reward)); });
 }
 
 // ---- AdMob ----
@@ -144,10 +113,8 @@ void Ads_Manager::ShowAdmobRewardedVideo(RewardUserDelegate reward) {
   Log::Info("QX >> Admob: Rewarded Ad No Inventory.");
   EnableNoAdLoaded();
   LoadAdmobRewardedVideo();
-  if (Switch(&RemoteConfigurationSetting::RewardedAdmobMissMax) && !inFallback_) {
-    FallbackHop hop(inFallback_);
-    ShowRewardedVideo(std::move(reward));
-  }
+  ads_internal::HopToOtherNetwork(Switch(&RemoteConfigurationSetting::RewardedAdmobMissMax), inFallback_,
+                                  [&] { ShowRewardedVideo(std::move(reward)); });
 }
 
 bool Ads_Manager::IsRewardedAdAvailable() const { return rewardedAd && rewardedAd->CanShow(); }
@@ -164,10 +131,7 @@ void Ads_Manager::LoadAdmobRewardedVideo() {
 }
 
 void Ads_Manager::DestroyRewardedlAd() {
-  if (!rewardedAd) return;
-  Log::Info("QX >> Admob: Rewarded Ad Destroyed.");
-  rewardedAd->Destroy();
-  rewardedAd.reset();
+  ads_internal::DestroyHeld(rewardedAd, "QX >> Admob: Rewarded Ad Destroyed.");
 }
 
 void Ads_Manager::LoadRewardedAd(const std::string& unit) {
@@ -213,8 +177,7 @@ void Ads_Manager::LoadRewardedAd(const std::string& unit) {
           ShowAppOpenInterAdmobClose();
         });
         ad->Paid += Guarded([](const services::AdValue& value) {
-          Log::Infof("{0} (currency: {1}, value: {2}", "Rewarded ad received a paid event.", value.currency,
-                     value.micros);
+          ads_internal::LogPaidEvent("Rewarded ad received a paid event.", value);
         });
       }));
 }

@@ -49,7 +49,7 @@ TEST_P(AdsManagerMemoryGate, DecidesAtCreation) {
   w.Step(2);
   EXPECT_TRUE(w.manager->isAdmobInitialized) << "AdMob is initialised all the same";
   const int expectedLoads = c.gate == AdType::Ads ? 1 : 0;
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), expectedLoads);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), expectedLoads);
   EXPECT_EQ(w.admob().LoadRequests("admob-rewarded"), expectedLoads);
   // The MAX side never tests the gate.
   EXPECT_TRUE(w.max().IsRewardedAdReady("max-rewarded"));
@@ -67,8 +67,7 @@ TEST(AdsManagerCreation, ASecondManagerDestroysItsObjectAndLeavesTheFirstAlone) 
   o.remoteKeys = {{"AdInter", true}};
   AdsTestWorld w(o);
   w.Step(2);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());  // becomes the pending reward
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);  // becomes the pending reward
   const uint64_t pending = Ads_Manager::NotifyReward.id();
   w.Step(2);
   ASSERT_EQ(requester->paid, 1);
@@ -85,7 +84,7 @@ TEST(AdsManagerCreation, ASecondManagerDestroysItsObjectAndLeavesTheFirstAlone) 
   // The first manager's loaded ads stay.
   w.Step(1);
   EXPECT_TRUE(w.max().IsRewardedAdReady("max-rewarded"));
-  EXPECT_TRUE(w.max().IsInterstitialReady("max-inter"));
+  EXPECT_TRUE(w.max().IsInterstitialReady("max-interstitial"));
   w.manager->ShowRewardedVideo(requester->Delegate());
   w.Step(2);
   EXPECT_EQ(requester->paid, 2);
@@ -104,9 +103,9 @@ TEST(AdsManagerCreation, UnitIdsComeFromTheConfiguredUnits) {
   AdsTestWorld w;
   EXPECT_EQ(w.manager->MAX_ID.MaxSdkKey, "test-sdk-key");
   EXPECT_EQ(w.manager->MAX_ID.LovinRewarded, "max-rewarded");
-  EXPECT_EQ(w.manager->MAX_ID.LovinInterstitial, "max-inter");
+  EXPECT_EQ(w.manager->MAX_ID.LovinInterstitial, "max-interstitial");
   EXPECT_EQ(w.manager->ADMOB_ID.ADMOB_REWARDED_AD_ID, "admob-rewarded");
-  EXPECT_EQ(w.manager->ADMOB_ID.ADMOB_AppOpen_AD_ID_2, "admob-appopen2");
+  EXPECT_EQ(w.manager->ADMOB_ID.ADMOB_AppOpen_AD_ID_2, "admob-app-open-2");
   // The SDK key is never written to the log.
   for (const auto& line : w.log.Texts()) EXPECT_EQ(line.find("test-sdk-key"), std::string::npos) << line;
 }
@@ -188,7 +187,7 @@ TEST(AdsManagerStartUp, FirstAdmobLoadsFollowTheHandedOverSwitches) {
   AdsTestWorld w(o);
   w.Step(2);
   EXPECT_TRUE(w.log.InOrder({"......Load calls", "QX >> Admob: inter ad :LoadRequest", "QX >> Admob:rad:LoadRequest"}));
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1);
   EXPECT_EQ(w.admob().LoadRequests("admob-rewarded"), 1);
   EXPECT_EQ(Ads_Manager::iAdStatus, AdLoadingStatus::Loaded);
   EXPECT_EQ(Ads_Manager::rAdStatus, AdLoadingStatus::Loaded);
@@ -198,7 +197,7 @@ TEST(AdsManagerStartUp, WithoutTheSwitchesAdmobPreloadsNothing) {
   AdsTestWorld w;
   w.Step(2);
   EXPECT_TRUE(w.manager->isAdmobInitialized);
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 0);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 0);
   EXPECT_EQ(w.admob().LoadRequests("admob-rewarded"), 0);
 }
 
@@ -212,8 +211,7 @@ TEST(AdsManagerThreads, AdmobCallbacksActOnlyOnTheMainThread) {
   w.Step(2);
   ASSERT_TRUE(w.admob().RaisesEventsOnMainThread());
   ASSERT_TRUE(w.manager->IsRewardedAdAvailable());
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());  // MAX misses, AdMob shows
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);  // MAX misses, AdMob shows
   w.Step(3);
   EXPECT_EQ(requester->paid, 1);
   // Every line of the manager's AdMob side was written on the main thread.
@@ -330,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"AdInter": true})", false, true, false, false, false},
         RequestRow{"GenericNotReady", [](Ads_Manager& m, Requester&) { m.ShowGenericInterstitialAd(); },
                    R"({"AdInter": true})", true, false, false, false, false}),
-    [](const ::testing::TestParamInfo<RequestRow>& info) { return std::string(info.param.name); });
+    RowName());
 
 // The placements routed to AdMob by their network switch.
 struct PlacementRoute {
@@ -378,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"AdInter": true, "AdmobIntertital": true, "AdmobGenericIntertital": true})", true, false},
         PlacementRoute{"GenericMax", &Ads_Manager::ShowGenericInterstitialAd, R"({"AdInter": true, "AdmobIntertital": true})",
                        false, true}),
-    [](const ::testing::TestParamInfo<PlacementRoute>& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- Before the fetch, and without a board ----
 
@@ -527,7 +525,7 @@ TEST(AdsManagerRevenue, APaidMaxImpressionIsReportedToAnalyticsThenAttribution) 
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(event.parameters[i].name, names[i]);
   EXPECT_EQ(std::get<std::string>(event.parameters[0].value), "AppLovin");
   EXPECT_EQ(std::get<std::string>(event.parameters[1].value), "NetworkB");
-  EXPECT_EQ(std::get<std::string>(event.parameters[2].value), "max-inter");
+  EXPECT_EQ(std::get<std::string>(event.parameters[2].value), "max-interstitial");
   EXPECT_EQ(std::get<std::string>(event.parameters[3].value), "Interstitial");
   EXPECT_DOUBLE_EQ(std::get<double>(event.parameters[4].value), 0.0125);
   EXPECT_EQ(std::get<std::string>(event.parameters[5].value), "USD");
@@ -539,7 +537,7 @@ TEST(AdsManagerRevenue, APaidMaxImpressionIsReportedToAnalyticsThenAttribution) 
   EXPECT_DOUBLE_EQ(report.data.revenue, 0.0125);
   EXPECT_EQ(report.data.currency, "USD");
   ASSERT_EQ(report.extras.size(), 2u);
-  EXPECT_EQ(report.extras[0], (std::pair<std::string, std::string>{"ad_unit", "max-inter"}));
+  EXPECT_EQ(report.extras[0], (std::pair<std::string, std::string>{"ad_unit", "max-interstitial"}));
   EXPECT_EQ(report.extras[1], (std::pair<std::string, std::string>{"ad_type", "Interstitial"}));
 }
 
@@ -581,8 +579,7 @@ TEST(AdsManagerLateMaxSetUp, OfflineAtMaxStartSetsUpNoFormatUntilOnline) {
   EXPECT_EQ(w.max().Rewarded.Loaded.Count(), 0u);
   EXPECT_EQ(w.max().Interstitial.Loaded.Count(), 0u);
   // An offline request sets nothing up.
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_FALSE(w.manager->MaxFormatsSetUp());
 }
 
@@ -592,8 +589,7 @@ TEST(AdsManagerLateMaxSetUp, ARequestThatFindsTheDeviceOnlineSetsTheFormatsUp) {
   AdsTestWorld w(o);
   w.Step(2);
   w.SetOnline(true);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_TRUE(w.manager->MaxFormatsSetUp());
   EXPECT_EQ(w.max().Rewarded.Loaded.Count(), 1u);
   EXPECT_TRUE(w.NoticeShowing()) << "nothing was loaded yet: a miss";
@@ -620,8 +616,7 @@ TEST(AdsManagerLateMaxSetUp, AReturnToTheGameThatFindsTheDeviceOnlineSetsTheForm
   EXPECT_TRUE(w.manager->MaxFormatsSetUp());
   EXPECT_EQ(w.log.Count("Initial Reward AppLovin"), 1);
   w.Step(1);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   w.Step(3);
   EXPECT_EQ(requester->paid, 1);
   // Set up once only.
@@ -636,7 +631,6 @@ TEST(AdsManagerLateMaxSetUp, OnlineAtMaxStartSetsUpOnceAndNeverAgain) {
   EXPECT_TRUE(w.manager->MaxFormatsSetUp());
   EXPECT_FALSE(w.manager->MaxInitializedOffline());
   w.world.SendApplicationFocus(true);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_EQ(w.log.Count("Initial Reward AppLovin"), 1);
 }

@@ -12,58 +12,47 @@
 //   w.manager->ShowMaxInterstitial();
 
 #include "game/Ads_Data/Ads_Manager.h"
+#include "game/Ads_Data/GoogleReviewAndUpdate.h"
 #include "game/Ads_Data/RemoteConfigurationSetting.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "services/Services.h"
+#include "tests/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace adstest {
 
-// The unit ids of the test world (MAX units start with "max-", AdMob units with "admob-").
+// The unit ids of assets/config/ads.json (MAX units start with "max-", AdMob units with "admob-").
 inline services::AdUnits TestUnits() {
   services::AdUnits u;
   u.max.sdkKey = services::Secret("test-sdk-key");
-  u.max.banner = "max-banner";
-  u.max.banner2 = "max-banner2";
+  u.max.banner = "max-banner-1";
+  u.max.banner2 = "max-banner-2";
   u.max.mrec = "max-mrec";
-  u.max.interstitial = "max-inter";
+  u.max.interstitial = "max-interstitial";
   u.max.rewarded = "max-rewarded";
-  u.max.appOpen = "max-appopen";
-  u.admob.appId = "admob-app";
-  u.admob.banner = "admob-banner";
-  u.admob.banner2 = "admob-banner2";
+  u.max.appOpen = "max-app-open";
+  u.admob.appId = "admob-app-id";
+  u.admob.banner = "admob-banner-1";
+  u.admob.banner2 = "admob-banner-2";
   u.admob.mrec = "admob-mrec";
-  u.admob.interstitial = "admob-inter";
+  u.admob.interstitial = "admob-interstitial";
   u.admob.rewarded = "admob-rewarded";
-  u.admob.appOpen = "admob-appopen";
-  u.admob.appOpen2 = "admob-appopen2";
+  u.admob.appOpen = "admob-app-open-1";
+  u.admob.appOpen2 = "admob-app-open-2";
   return u;
-}
-
-// Both networks initialise in 0.2 s; every format fills in 0.2 s and shows for 1 s.
-inline services::AdNetworkSettings QuickAds() {
-  services::AdNetworkSettings s;
-  for (auto* network : {&s.max, &s.admob}) {
-    network->initSeconds = 0.2;
-    for (const auto& format : services::AdFormatKeys()) {
-      services::UnitSettings u;
-      u.loadSeconds = 0.2;
-      u.showSeconds = 1;
-      network->formats[format] = u;
-    }
-  }
-  return s;
 }
 
 // A format that never fills.
@@ -76,18 +65,38 @@ inline services::UnitSettings NoFill() {
 }
 
 struct AdsWorldOptions {
-  services::AdNetworkSettings ads = QuickAds();
+  int memoryMB = 4096;
+  bool online = true;
+  // The switch board and the ad manager, each on an object of its own (none without its flag).
+  bool withBoard = true;
   // The served configuration's keys and origin; `fetchNever` makes the fetch never complete.
   nlohmann::json remoteKeys = nlohmann::json::object();
+  // Both networks initialise in 0.2 s; every format fills in 0.2 s and shows for 1 s.
+  services::AdNetworkSettings ads = servicestest::QuickSettings();
+  // Scene values of the ad manager, set before its creation callback.
+  std::function<void(Ads_Manager&)> configure = nullptr;
   services::ConfigOrigin origin = services::ConfigOrigin::Remote;
   bool fetchNever = false;
   bool coreFails = false;
-  int memoryMB = 4096;
-  bool online = true;
-  bool withBoard = true;
   bool withManager = true;
   bool linkBoard = true;  // board.adsManager and manager.remoteSetting
   uint64_t seed = 7;
+};
+
+// `options` with the shows of one network's format ending with `outcome`.
+inline AdsWorldOptions EndingWith(AdsWorldOptions options, services::AdNetworkId network, const std::string& format,
+                                  services::ShowOutcome outcome) {
+  auto& settings = network == services::AdNetworkId::Max ? options.ads.max : options.ads.admob;
+  settings.formats[format].outcome = outcome;
+  return options;
+}
+
+// Names a table's tests after their rows: INSTANTIATE_TEST_SUITE_P(Table, Suite, Values(...), RowName()).
+struct RowName {
+  template <class Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return info.param.name;
+  }
 };
 
 // A requester: its payout counts, and it can be destroyed like a scene's component.
@@ -107,8 +116,7 @@ class Requester : public platform::Component {
 class AdsTestWorld {
  public:
   explicit AdsTestWorld(AdsWorldOptions options = {}) : options_(std::move(options)), world(Options(options_)) {
-    Ads_Manager::ResetSharedState();
-    RemoteConfigurationSetting::instance.Reset();
+    ResetRun();
     mainThread_ = std::this_thread::get_id();
     sink_ = platform::Log::AddSink([this](const platform::LogLine& line) {
       if (std::this_thread::get_id() == mainThread_) timed.push_back({world.time().unscaledTime, line.text});
@@ -159,6 +167,7 @@ class AdsTestWorld {
       manager->remoteSetting = board;
       board->adsManager = manager;
     }
+    if (options_.configure && manager) options_.configure(*manager);
   }
 
   // Log lines with the world's unscaled time at which they were written (main thread only).
@@ -176,16 +185,25 @@ class AdsTestWorld {
 
   ~AdsTestWorld() {
     platform::Log::RemoveSink(sink_);
-    Ads_Manager::ResetSharedState();
-    RemoteConfigurationSetting::instance.Reset();
+    ResetRun();
   }
 
-  // Frames of `dt` covering `seconds` of unscaled time.
-  void Step(double seconds, float dt = 0.1f) {
-    const int n = std::max(1, static_cast<int>(std::lround(seconds / dt)));
+  // The statics of a run, back to their start: each test is a run of its own.
+  static void ResetRun() {
+    Ads_Manager::ResetSharedState();
+    RemoteConfigurationSetting::instance.Reset();
+    GoogleReviewAndUpdate::Instace.Reset();
+  }
+
+  // Frames of `dt` covering `seconds` of unscaled time (one at the least).
+  void Step(double seconds, float dt = 0.1f) { Frames(std::max(1, static_cast<int>(std::lround(seconds / dt))), dt); }
+  void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) world.Step(dt);
   }
   void Frame(float dt = 0.1f) { world.Step(dt); }
+  // Enough for the fetch, both networks' start and the first loads.
+  void StartUp() { Step(1.5); }
+  void Focus(bool focused) { world.SendApplicationFocus(focused); }
 
   void SetOnline(bool online) {
     device->SetReachability(online ? platform::Reachability::LocalNetwork : platform::Reachability::NotReachable);
@@ -193,6 +211,13 @@ class AdsTestWorld {
 
   Requester* AddRequester(const std::string& name = "Requester") {
     return world.CreateObject(name)->AddComponent<Requester>();
+  }
+  // A new requester, and a rewarded request made on its behalf:
+  //   Requester* r = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
+  Requester* RequestFor(void (Ads_Manager::*request)(RewardUserDelegate)) {
+    Requester* requester = AddRequester();
+    (manager->*request)(requester->Delegate());
+    return requester;
   }
 
   bool NoticeShowing() const { return noAd && noAd->activeSelf(); }

@@ -1,22 +1,22 @@
-#include "AdsPeripheryWorld.h"
+#include "AdsTestWorld.h"
 
 #include "game/Ads_Data/BannerAdz.h"
 #include "game/Ads_Data/ShowMediumRectangle.h"
 
 #include <optional>
 
-namespace adsperiphery {
+namespace adstest {
 namespace {
 
 using services::MaxAdViewPosition;
 using services::MaxViewFormat;
 
-const services::MaxViewState* MaxBanner(AdsWorld& w, const char* unit = "max-banner-1") {
+const services::MaxViewState* MaxBanner(AdsTestWorld& w, const char* unit = "max-banner-1") {
   return w.max().View(MaxViewFormat::Banner, unit);
 }
-const services::MaxViewState* MaxMRec(AdsWorld& w) { return w.max().View(MaxViewFormat::MRec, "max-mrec"); }
+const services::MaxViewState* MaxMRec(AdsTestWorld& w) { return w.max().View(MaxViewFormat::MRec, "max-mrec"); }
 
-std::optional<services::AdMobBannerState> AdmobView(AdsWorld& w, const std::string& unit) {
+std::optional<services::AdMobBannerState> AdmobView(AdsTestWorld& w, const std::string& unit) {
   for (const auto& b : w.admob().Banners())
     if (b.unit == unit) return b;
   return std::nullopt;
@@ -31,41 +31,41 @@ std::string Extra(const services::MaxViewState& view, const std::string& key) {
 // ---- AppLovin MAX ----
 
 TEST(BannersMax, BannerOneIsCreatedHiddenAndShownByTheNextRequestOnceLoaded) {
-  services::AdNetworkSettings networks = QuickNetworks();
+  services::AdNetworkSettings networks = servicestest::QuickSettings();
   networks.max.formats["banner"].loadSeconds = 2;
-  AdsWorld w({.keys = {{"AdBanner", true}},
-              .networks = networks,
-              .configure = [](Ads_Manager& a) { a._BannerPosition = MaxAdViewPosition::BottomCenter; }});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}},
+                  .ads = networks,
+                  .configure = [](Ads_Manager& a) { a._BannerPosition = MaxAdViewPosition::BottomCenter; }});
   w.StartUp();  // the networks start; the banner is created and loading
-  ASSERT_TRUE(w.log().Contains("Initialized Banner"));
+  ASSERT_TRUE(w.log.Contains("Initialized Banner"));
   const services::MaxViewState* view = MaxBanner(w);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->position, MaxAdViewPosition::BottomCenter);
   EXPECT_EQ(Extra(*view, "adaptive_banner"), "false");
   EXPECT_FLOAT_EQ(view->width, 300);
-  w.ads().ShowSmallBanner();  // before its first loaded event: nothing to show
+  w.manager->ShowSmallBanner();  // before its first loaded event: nothing to show
   EXPECT_FALSE(MaxBanner(w)->visible);
-  EXPECT_EQ(w.log().Count("Show Banner"), 0);
+  EXPECT_EQ(w.log.Count("Show Banner"), 0);
 
-  w.Run(2);
-  EXPECT_TRUE(w.log().Contains("Banner ad loaded"));
-  EXPECT_TRUE(w.ads().isBannerShowing);
+  w.Step(2);
+  EXPECT_TRUE(w.log.Contains("Banner ad loaded"));
+  EXPECT_TRUE(w.manager->isBannerShowing);
   EXPECT_FALSE(MaxBanner(w)->visible);  // isShowBanner off
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   EXPECT_TRUE(MaxBanner(w)->visible);
-  EXPECT_EQ(w.log().Count("Show Banner"), 1);
+  EXPECT_EQ(w.log.Count("Show Banner"), 1);
 }
 
 TEST(BannersMax, WithIsShowBannerTheLoadedEventShowsIt) {
-  AdsWorld w({.keys = {{"AdBanner", true}}, .configure = [](Ads_Manager& a) { a.isShowBanner = true; }});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}}, .configure = [](Ads_Manager& a) { a.isShowBanner = true; }});
   w.StartUp();
-  EXPECT_TRUE(w.log().InOrder({"Banner ad loaded", "Show Banner"}));
+  EXPECT_TRUE(w.log.InOrder({"Banner ad loaded", "Show Banner"}));
   EXPECT_TRUE(MaxBanner(w)->visible);
 }
 
 TEST(BannersMax, AdaptiveBannerOneIsBlackWithoutWidthAndBannerTwoNeverExists) {
-  AdsWorld w({.keys = {{"AdBanner", true}, {"AdBanner2", true}, {"AdBannerAdaptive", true}},
-              .configure = [](Ads_Manager& a) { a.isDoubleBannerBanner = true; }});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}, {"AdBanner2", true}, {"AdBannerAdaptive", true}},
+                  .configure = [](Ads_Manager& a) { a.isDoubleBannerBanner = true; }});
   w.StartUp();
   const services::MaxViewState* view = MaxBanner(w);
   ASSERT_NE(view, nullptr);
@@ -73,104 +73,104 @@ TEST(BannersMax, AdaptiveBannerOneIsBlackWithoutWidthAndBannerTwoNeverExists) {
   EXPECT_EQ(view->background, platform::Color::Black());
   EXPECT_FLOAT_EQ(view->width, 0);
   EXPECT_EQ(MaxBanner(w, "max-banner-2"), nullptr);
-  EXPECT_FALSE(w.log().Contains("Initialized Banner2"));
+  EXPECT_FALSE(w.log.Contains("Initialized Banner2"));
 
-  w.ads().ShowSmallBanner();
-  EXPECT_EQ(w.log().Count("Show Banner2"), 0);
-  w.ads().ResetMaxBannerPos(MaxAdViewPosition::Centered);
-  EXPECT_FALSE(w.log().Contains("Show Banner on New Position"));
+  w.manager->ShowSmallBanner();
+  EXPECT_EQ(w.log.Count("Show Banner2"), 0);
+  w.manager->ResetMaxBannerPos(MaxAdViewPosition::Centered);
+  EXPECT_FALSE(w.log.Contains("Show Banner on New Position"));
   EXPECT_EQ(MaxBanner(w)->position, MaxAdViewPosition::TopCenter);
 }
 
 TEST(BannersMax, EachBannerFollowsOnlyItsOwnUnitsEvents) {
-  services::AdNetworkSettings networks = QuickNetworks();
+  services::AdNetworkSettings networks = servicestest::QuickSettings();
   networks.max.formats["banner2"].fill.kind = services::FillRule::Kind::Never;
-  AdsWorld w({.keys = {{"AdBanner", true}, {"AdBanner2", true}},
-              .networks = networks,
-              .configure =
-                  [](Ads_Manager& a) {
-                    a.isDoubleBannerBanner = true;
-                    a._BannerPosition2 = MaxAdViewPosition::BottomRight;
-                  }});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}, {"AdBanner2", true}},
+                  .ads = networks,
+                  .configure =
+                      [](Ads_Manager& a) {
+                        a.isDoubleBannerBanner = true;
+                        a._BannerPosition2 = MaxAdViewPosition::BottomRight;
+                      }});
   w.StartUp();
-  EXPECT_TRUE(w.log().Contains("Initialized Banner2"));
+  EXPECT_TRUE(w.log.Contains("Initialized Banner2"));
   ASSERT_NE(MaxBanner(w, "max-banner-2"), nullptr);
   EXPECT_EQ(MaxBanner(w, "max-banner-2")->position, MaxAdViewPosition::BottomRight);
-  EXPECT_TRUE(w.log().Contains("Banner ad failed to load with error code: NoFill"));
-  EXPECT_TRUE(w.ads().isBannerShowing);
-  EXPECT_FALSE(w.ads().isBanner2Showing);
+  EXPECT_TRUE(w.log.Contains("Banner ad failed to load with error code: NoFill"));
+  EXPECT_TRUE(w.manager->isBannerShowing);
+  EXPECT_FALSE(w.manager->isBanner2Showing);
 
   // A late failure of banner 1 leaves banner 2's flag alone, and the other way round.
   w.max().Banner.LoadFailed.Raise("max-banner-1", services::MaxErrorInfo{services::MaxErrorCode::NetworkError, ""});
-  EXPECT_FALSE(w.ads().isBannerShowing);
+  EXPECT_FALSE(w.manager->isBannerShowing);
   w.max().Banner.Loaded.Raise("max-banner-2", services::MaxAdInfo{});
-  EXPECT_TRUE(w.ads().isBanner2Showing);
-  EXPECT_FALSE(w.ads().isBannerShowing);
-  EXPECT_TRUE(w.log().Contains("Banner ad failed to load with error code: NetworkError"));
+  EXPECT_TRUE(w.manager->isBanner2Showing);
+  EXPECT_FALSE(w.manager->isBannerShowing);
+  EXPECT_TRUE(w.log.Contains("Banner ad failed to load with error code: NetworkError"));
 
   // Only the banner with a loaded ad shows.
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   EXPECT_FALSE(MaxBanner(w)->visible);
-  EXPECT_EQ(w.log().Count("Show Banner2"), 1);
-  w.ads().ResetMaxBanner2Pos(MaxAdViewPosition::TopLeft);
+  EXPECT_EQ(w.log.Count("Show Banner2"), 1);
+  w.manager->ResetMaxBanner2Pos(MaxAdViewPosition::TopLeft);
   EXPECT_EQ(MaxBanner(w, "max-banner-2")->position, MaxAdViewPosition::TopLeft);
-  EXPECT_TRUE(w.log().Contains("Show Banner2 on New Position"));
+  EXPECT_TRUE(w.log.Contains("Show Banner2 on New Position"));
 }
 
 TEST(BannersMax, ClicksSuppressTheNextReturnAndEveryPaidViewIsReported) {
-  services::AdNetworkSettings networks = QuickNetworks();
+  services::AdNetworkSettings networks = servicestest::QuickSettings();
   networks.max.formats["banner2"].outcome = services::ShowOutcome::Click;
-  AdsWorld w({.keys = {{"AdBanner", true}, {"AdBanner2", true}, {"AdMrec", true}},
-              .networks = networks,
-              .configure =
-                  [](Ads_Manager& a) {
-                    a.isShowBanner = true;
-                    a.isDoubleBannerBanner = true;
-                  }});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}, {"AdBanner2", true}, {"AdMrec", true}},
+                  .ads = networks,
+                  .configure =
+                      [](Ads_Manager& a) {
+                        a.isShowBanner = true;
+                        a.isDoubleBannerBanner = true;
+                      }});
   w.StartUp();
   // Both banners on screen paid once each, through banner 1's revenue subscription.
-  EXPECT_EQ(w.services().analyticsRecorder().Count("ad_impression"), 2);
-  w.Run(1.5);
-  EXPECT_EQ(w.log().Count("Banner ad clicked"), 1);
+  EXPECT_EQ(w.svc->analyticsRecorder().Count("ad_impression"), 2);
+  w.Step(1.5);
+  EXPECT_EQ(w.log.Count("Banner ad clicked"), 1);
   EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
 
   Ads_Manager::OppenApp_Not_Shown = false;
-  w.ads().ShowMediumBanner();
+  w.manager->ShowMediumBanner();
   w.Frames(2);
-  EXPECT_EQ(w.services().analyticsRecorder().Count("ad_impression"), 3);
+  EXPECT_EQ(w.svc->analyticsRecorder().Count("ad_impression"), 3);
   w.max().MRec.Clicked.Raise("max-mrec", services::MaxAdInfo{});
-  EXPECT_TRUE(w.log().Contains("MRec ad clicked"));
+  EXPECT_TRUE(w.log.Contains("MRec ad clicked"));
   EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
 }
 
 TEST(BannersMax, EveryMediumRectangleShowHidesMovesAndShowsIt) {
-  AdsWorld w({.keys = {{"AdMrec", true}},
-              .configure = [](Ads_Manager& a) { a._MRecPosition = MaxAdViewPosition::CenterRight; }});
+  AdsTestWorld w({.remoteKeys = {{"AdMrec", true}},
+                  .configure = [](Ads_Manager& a) { a._MRecPosition = MaxAdViewPosition::CenterRight; }});
   w.StartUp();
-  EXPECT_TRUE(w.log().InOrder({"Initial MRec AppLovin", "MRec ad loaded"}));
+  EXPECT_TRUE(w.log.InOrder({"Initial MRec AppLovin", "MRec ad loaded"}));
   ASSERT_NE(MaxMRec(w), nullptr);
   EXPECT_FALSE(MaxMRec(w)->visible);  // no show on load
 
   w.max().UpdateMRecPosition("max-mrec", MaxAdViewPosition::TopLeft);  // moved by someone else
-  w.ads().ShowMediumBanner();
-  EXPECT_TRUE(w.log().InOrder({"Show MRec AppLovin", "Show MRec on New Position"}));
+  w.manager->ShowMediumBanner();
+  EXPECT_TRUE(w.log.InOrder({"Show MRec AppLovin", "Show MRec on New Position"}));
   EXPECT_TRUE(MaxMRec(w)->visible);
   EXPECT_EQ(MaxMRec(w)->position, MaxAdViewPosition::CenterRight);
 
   w.SetOnline(false);
-  w.ads().ShowMediumBanner();  // offline: nothing
-  EXPECT_EQ(w.log().Count("Show MRec AppLovin"), 1);
-  w.ads().HideMediumBanner();  // offline: still hides
-  EXPECT_TRUE(w.log().Contains("Hide MRec AppLovin"));
+  w.manager->ShowMediumBanner();  // offline: nothing
+  EXPECT_EQ(w.log.Count("Show MRec AppLovin"), 1);
+  w.manager->HideMediumBanner();  // offline: still hides
+  EXPECT_TRUE(w.log.Contains("Hide MRec AppLovin"));
   EXPECT_FALSE(MaxMRec(w)->visible);
 }
 
 TEST(BannersMax, MissingSwitchBoardMeansNoViewAdAtAll) {
-  AdsWorld w({.withBoard = false});
-  w.ads().InitializeMaxlovin();
+  AdsTestWorld w({.withBoard = false});
+  w.manager->InitializeMaxlovin();
   w.StartUp();
-  w.ads().ShowSmallBanner();
-  w.ads().ShowMediumBanner();
+  w.manager->ShowSmallBanner();
+  w.manager->ShowMediumBanner();
   EXPECT_TRUE(w.max().Views().empty());
   EXPECT_TRUE(w.admob().Banners().empty());
 }
@@ -178,37 +178,37 @@ TEST(BannersMax, MissingSwitchBoardMeansNoViewAdAtAll) {
 // A network that finished starting offline sets its view ads up the first time a banner request
 // finds the device online; the request itself shows nothing yet.
 TEST(BannersMax, StartedOfflineTheViewsComeWithTheFirstOnlineRequest) {
-  AdsWorld w({.online = false, .keys = {{"AdBanner", true}, {"AdMrec", true}}});
+  AdsTestWorld w({.online = false, .remoteKeys = {{"AdBanner", true}, {"AdMrec", true}}});
   w.StartUp();
-  EXPECT_TRUE(w.log().Contains("InitSuccess"));
+  EXPECT_TRUE(w.log.Contains("InitSuccess"));
   EXPECT_TRUE(w.max().Views().empty());
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   EXPECT_TRUE(w.max().Views().empty());
 
   w.SetOnline(true);
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   ASSERT_NE(MaxBanner(w), nullptr);
   EXPECT_FALSE(MaxBanner(w)->visible);
   ASSERT_NE(MaxMRec(w), nullptr);
-  w.Run(0.5);
-  w.ads().ShowSmallBanner();
+  w.Step(0.5);
+  w.manager->ShowSmallBanner();
   EXPECT_TRUE(MaxBanner(w)->visible);
-  EXPECT_EQ(w.log().Count("Initialized Banner"), 1);
+  EXPECT_EQ(w.log.Count("Initialized Banner"), 1);
 }
 
 // ---- AdMob ----
 
-WorldSetup AdmobBanners(nlohmann::json extra = nlohmann::json::object()) {
-  WorldSetup s;
-  s.keys = {{"AdmobBanner", true}, {"AdBanner", true}};
-  s.keys.update(extra);
+AdsWorldOptions AdmobBanners(nlohmann::json extra = nlohmann::json::object()) {
+  AdsWorldOptions s;
+  s.remoteKeys = {{"AdmobBanner", true}, {"AdBanner", true}};
+  s.remoteKeys.update(extra);
   return s;
 }
 
 TEST(BannersAdmob, StartUpLoadsBannerOneHiddenAndTheRequestShowsIt) {
-  AdsWorld w(AdmobBanners());
+  AdsTestWorld w(AdmobBanners());
   w.StartUp();
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner:LoadRequest", "QX >> Admob:smallBanner:Loaded."}));
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner:LoadRequest", "QX >> Admob:smallBanner:Loaded."}));
   EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loaded);
   EXPECT_TRUE(Ads_Manager::isSmallBannerLoaded);
   auto view = AdmobView(w, "admob-banner-1");
@@ -217,38 +217,38 @@ TEST(BannersAdmob, StartUpLoadsBannerOneHiddenAndTheRequestShowsIt) {
   EXPECT_EQ(view->size, services::AdSize::Standard());
   EXPECT_TRUE(w.max().Views().empty());  // MAX banners are not set up
 
-  w.ads().ShowSmallBanner();
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner:ShowCall", "QX >> Admob:smallBanner:Hide Previous",
-                               "QX >> Admob:smallBanner:WillDisplay"}));
+  w.manager->ShowSmallBanner();
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner:ShowCall", "QX >> Admob:smallBanner:Hide Previous",
+                             "QX >> Admob:smallBanner:WillDisplay"}));
   EXPECT_TRUE(AdmobView(w, "admob-banner-1")->visible);
   EXPECT_EQ(AdmobView(w, "admob-banner-1")->position, services::AdPosition::Top);
   w.Frames(3);
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner:Displayed",
-                               "QX >> Admob:smallBanner:Displayed recorded an impression"}));
-  EXPECT_TRUE(w.log().Contains("Banner ad received a paid event. (currency: USD, value: 10000"));
-  EXPECT_EQ(w.services().analyticsRecorder().Count("ad_impression"), 0);  // AdMob paid events are only logged
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner:Displayed",
+                             "QX >> Admob:smallBanner:Displayed recorded an impression"}));
+  EXPECT_TRUE(w.log.Contains("Banner ad received a paid event. (currency: USD, value: 10000"));
+  EXPECT_EQ(w.svc->analyticsRecorder().Count("ad_impression"), 0);  // AdMob paid events are only logged
 }
 
 TEST(BannersAdmob, AClickIsOnlyLoggedAndLeavesTheNextReturnAlone) {
-  WorldSetup s = AdmobBanners();
-  s.networks.admob.formats["banner"].outcome = services::ShowOutcome::Click;
+  AdsWorldOptions s = AdmobBanners();
+  s.ads.admob.formats["banner"].outcome = services::ShowOutcome::Click;
   s.configure = [](Ads_Manager& a) { a.isShowBanner = true; };
-  AdsWorld w(s);
+  AdsTestWorld w(s);
   w.StartUp();
-  w.Run(1.5);
-  EXPECT_EQ(w.log().Count("QX >> Admob:smallBanner : Click."), 1);
+  w.Step(1.5);
+  EXPECT_EQ(w.log.Count("QX >> Admob:smallBanner : Click."), 1);
   EXPECT_FALSE(Ads_Manager::OppenApp_Not_Shown);
 }
 
 TEST(BannersAdmob, BeforeTheNetworkIsReadyARequestDoesNothing) {
-  services::AdNetworkSettings networks = QuickNetworks();
+  services::AdNetworkSettings networks = servicestest::QuickSettings();
   networks.admob.initSeconds = 60;
-  WorldSetup s = AdmobBanners();
-  s.networks = networks;
-  AdsWorld w(s);
+  AdsWorldOptions s = AdmobBanners();
+  s.ads = networks;
+  AdsTestWorld w(s);
   w.StartUp();
-  w.ads().ShowSmallBanner();
-  EXPECT_FALSE(w.log().ContainsPrefix("QX >> Admob:smallBanner"));
+  w.manager->ShowSmallBanner();
+  EXPECT_FALSE(w.log.ContainsPrefix("QX >> Admob:smallBanner"));
   EXPECT_EQ(w.admob().LoadRequests("admob-banner-1"), 0);
 }
 
@@ -257,70 +257,70 @@ TEST(BannersAdmob, BeforeTheNetworkIsReadyARequestDoesNothing) {
 TEST(BannersAdmob, AShowWithoutAViewRequestsTheLoad) {
   for (bool showOnLoad : {true, false}) {
     SCOPED_TRACE(showOnLoad);
-    WorldSetup s = AdmobBanners({{"AdBanner", false}});
+    AdsWorldOptions s = AdmobBanners({{"AdBanner", false}});
     s.configure = [showOnLoad](Ads_Manager& a) { a.isShowBanner = showOnLoad; };
-    AdsWorld w(s);
+    AdsTestWorld w(s);
     w.StartUp();
     EXPECT_TRUE(w.admob().Banners().empty());
-    w.board().AdBanner = true;
-    w.ads().ShowSmallBanner();
-    EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner:ShowCall", "QX >> Admob:smallBanner: No Ad Loaded",
-                                 "QX >> Admob:smallBanner:LoadRequest"}));
+    w.board->AdBanner = true;
+    w.manager->ShowSmallBanner();
+    EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner:ShowCall", "QX >> Admob:smallBanner: No Ad Loaded",
+                               "QX >> Admob:smallBanner:LoadRequest"}));
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loading);
-    w.Run(0.5);
+    w.Step(0.5);
     ASSERT_TRUE(Ads_Manager::isSmallBannerLoaded);
     EXPECT_EQ(AdmobView(w, "admob-banner-1")->visible, showOnLoad);
-    w.ads().ShowSmallBanner();
+    w.manager->ShowSmallBanner();
     EXPECT_TRUE(AdmobView(w, "admob-banner-1")->visible);
     EXPECT_EQ(w.admob().LoadRequests("admob-banner-1"), 1);
   }
 }
 
 TEST(BannersAdmob, AfterAFailedLoadEachShowReusesTheSameView) {
-  WorldSetup s = AdmobBanners();
-  s.networks.admob.formats["banner"].fill.kind = services::FillRule::Kind::Never;
-  AdsWorld w(s);
+  AdsWorldOptions s = AdmobBanners();
+  s.ads.admob.formats["banner"].fill.kind = services::FillRule::Kind::Never;
+  AdsTestWorld w(s);
   w.StartUp();
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:smallBanner:NoInventory :: No fill."));
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:smallBanner:NoInventory :: No fill."));
   EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NoInventory);
   EXPECT_FALSE(Ads_Manager::isSmallBannerLoaded);
   for (int i = 0; i < 2; ++i) {
-    w.ads().ShowSmallBanner();
+    w.manager->ShowSmallBanner();
     w.Frames(2);
   }
-  EXPECT_EQ(w.log().Count("QX >> Admob:smallBanner:WillDisplay"), 2);
+  EXPECT_EQ(w.log.Count("QX >> Admob:smallBanner:WillDisplay"), 2);
   EXPECT_EQ(w.admob().LoadRequests("admob-banner-1"), 1);
   EXPECT_EQ(w.admob().Banners().size(), 1u);
 }
 
 TEST(BannersAdmob, BannerTwoShowsLikeBannerOneWhetherDoubleBannerIsOnOrNot) {
-  AdsWorld w(AdmobBanners({{"AdBanner2", true}}));
+  AdsTestWorld w(AdmobBanners({{"AdBanner2", true}}));
   w.StartUp();
-  EXPECT_FALSE(w.log().Contains("QX >> Admob:smallBanner2:LoadRequest"));  // not at start-up
-  w.ads().ShowSmallBanner();
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner2:ShowCall", "QX >> Admob:smallBanner2: No Ad Loaded",
-                               "QX >> Admob:smallBanner2:LoadRequest"}));
-  w.Run(0.5);
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:smallBanner2:Loaded."));
-  w.ads().ShowSmallBanner();
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:smallBanner2:Hide Previous", "QX >> Admob:smallBanner2:WillDisplay"}));
+  EXPECT_FALSE(w.log.Contains("QX >> Admob:smallBanner2:LoadRequest"));  // not at start-up
+  w.manager->ShowSmallBanner();
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner2:ShowCall", "QX >> Admob:smallBanner2: No Ad Loaded",
+                             "QX >> Admob:smallBanner2:LoadRequest"}));
+  w.Step(0.5);
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:smallBanner2:Loaded."));
+  w.manager->ShowSmallBanner();
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:smallBanner2:Hide Previous", "QX >> Admob:smallBanner2:WillDisplay"}));
   EXPECT_TRUE(AdmobView(w, "admob-banner-2")->visible);
 
   // Adaptive takes banner 2 off on this network too.
-  w.board().AdBannerAdaptive = true;
-  const int calls = w.log().Count("QX >> Admob:smallBanner2:ShowCall");
-  w.ads().ShowSmallBanner();
-  EXPECT_EQ(w.log().Count("QX >> Admob:smallBanner2:ShowCall"), calls);
+  w.board->AdBannerAdaptive = true;
+  const int calls = w.log.Count("QX >> Admob:smallBanner2:ShowCall");
+  w.manager->ShowSmallBanner();
+  EXPECT_EQ(w.log.Count("QX >> Admob:smallBanner2:ShowCall"), calls);
 }
 
 TEST(BannersAdmob, DoubleBannerLoadsBannerTwoAtStartUpAndAdaptiveRefusesIt) {
   for (bool adaptive : {false, true}) {
     SCOPED_TRACE(adaptive);
-    WorldSetup s = AdmobBanners({{"AdBanner2", true}, {"AdBannerAdaptive", adaptive}});
+    AdsWorldOptions s = AdmobBanners({{"AdBanner2", true}, {"AdBannerAdaptive", adaptive}});
     s.configure = [](Ads_Manager& a) { a.isDoubleBannerBanner = true; };
-    AdsWorld w(s);
+    AdsTestWorld w(s);
     w.StartUp();
-    EXPECT_EQ(w.log().Contains("QX >> Admob:smallBanner2:Loaded."), !adaptive);
+    EXPECT_EQ(w.log.Contains("QX >> Admob:smallBanner2:Loaded."), !adaptive);
     EXPECT_EQ(AdmobView(w, "admob-banner-2").has_value(), !adaptive);
   }
 }
@@ -329,95 +329,95 @@ TEST(BannersAdmob, DoubleBannerLoadsBannerTwoAtStartUpAndAdaptiveRefusesIt) {
 TEST(BannersAdmob, LoadGateRefusesAndLogsOrEndsSilently) {
   struct Row {
     const char* name;
-    std::function<void(AdsWorld&)> arrange;
+    std::function<void(AdsTestWorld&)> arrange;
     const char* expected;  // the line the gate writes, or nullptr for none
   };
   const Row rows[] = {
-      {"not initialised", [](AdsWorld& w) { w.ads().isAdmobInitialized = false; },
+      {"not initialised", [](AdsTestWorld& w) { w.manager->isAdmobInitialized = false; },
        "QX >> Admob:smallBanner: No Request Generated"},
-      {"already loaded", [](AdsWorld&) { Ads_Manager::isSmallBannerLoaded = true; },
+      {"already loaded", [](AdsTestWorld&) { Ads_Manager::isSmallBannerLoaded = true; },
        "QX >> Admob:smallBanner: No Request Generated"},
-      {"loading", [](AdsWorld&) { Ads_Manager::smallBannerStatus = AdLoadingStatus::Loading; },
+      {"loading", [](AdsTestWorld&) { Ads_Manager::smallBannerStatus = AdLoadingStatus::Loading; },
        "QX >> Admob:smallBanner: No Request Generated"},
-      {"memory gate", [](AdsWorld&) { Ads_Manager::adsStatus = AdType::NoAds; },
+      {"memory gate", [](AdsTestWorld&) { Ads_Manager::adsStatus = AdType::NoAds; },
        "QX >> Admob:smallBanner: No Request Generated"},
-      {"offline", [](AdsWorld& w) { w.SetOnline(false); }, nullptr},
-      {"switch off", [](AdsWorld& w) { w.board().AdBanner = false; }, nullptr},
-      {"open", [](AdsWorld&) {}, "QX >> Admob:smallBanner:LoadRequest"},
+      {"offline", [](AdsTestWorld& w) { w.SetOnline(false); }, nullptr},
+      {"switch off", [](AdsTestWorld& w) { w.board->AdBanner = false; }, nullptr},
+      {"open", [](AdsTestWorld&) {}, "QX >> Admob:smallBanner:LoadRequest"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    AdsWorld w(AdmobBanners({{"AdBanner", false}}));
+    AdsTestWorld w(AdmobBanners({{"AdBanner", false}}));
     w.StartUp();
-    w.board().AdBanner = true;
+    w.board->AdBanner = true;
     row.arrange(w);
-    w.log().Clear();
-    w.ads().LoadAdmobSmallBanner();
+    w.log.Clear();
+    w.manager->LoadAdmobSmallBanner();
     if (row.expected)
-      EXPECT_EQ(w.log().Count(row.expected), 1);
+      EXPECT_EQ(w.log.Count(row.expected), 1);
     else
-      EXPECT_FALSE(w.log().ContainsPrefix("QX >> Admob:smallBanner"));
+      EXPECT_FALSE(w.log.ContainsPrefix("QX >> Admob:smallBanner"));
     EXPECT_EQ(w.admob().Banners().size(), std::string(row.name) == "open" ? 1u : 0u);
   }
 }
 
 TEST(BannersAdmob, ClosedMemoryGateStopsAdmobViewsButNotMax) {
-  AdsWorld w({.memoryMB = 1024,
-              .keys = {{"AdmobBanner", true}, {"AdBanner", true}, {"AdMrec", true}},
-              .configure = [](Ads_Manager& a) { a.isShowBanner = true; }});
+  AdsTestWorld w({.memoryMB = 1024,
+                  .remoteKeys = {{"AdmobBanner", true}, {"AdBanner", true}, {"AdMrec", true}},
+                  .configure = [](Ads_Manager& a) { a.isShowBanner = true; }});
   w.StartUp();
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   EXPECT_TRUE(w.admob().Banners().empty());
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:smallBanner: No Request Generated"));
-  EXPECT_FALSE(w.log().Contains("QX >> Admob:smallBanner:ShowCall"));
-  w.ads().ShowMediumBanner();  // the medium rectangle stays on MAX
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:smallBanner: No Request Generated"));
+  EXPECT_FALSE(w.log.Contains("QX >> Admob:smallBanner:ShowCall"));
+  w.manager->ShowMediumBanner();  // the medium rectangle stays on MAX
   EXPECT_TRUE(MaxMRec(w)->visible);
 }
 
 TEST(BannersAdmob, MediumRectangleStaysHiddenAfterItsLoadUntilAShow) {
-  AdsWorld w({.keys = {{"AdmobMediumBanner", true}, {"AdMrec", false}},
-              .configure = [](Ads_Manager& a) {
-                a.isShowBanner = true;  // has no say over the medium rectangle
-                a._AdmobMediumBannerPos = services::AdPosition::Center;
-              }});
+  AdsTestWorld w({.remoteKeys = {{"AdmobMediumBanner", true}, {"AdMrec", false}},
+                  .configure = [](Ads_Manager& a) {
+                    a.isShowBanner = true;  // has no say over the medium rectangle
+                    a._AdmobMediumBannerPos = services::AdPosition::Center;
+                  }});
   w.StartUp();
   EXPECT_TRUE(w.admob().Banners().empty());
-  w.board().AdMrec = true;
+  w.board->AdMrec = true;
 
-  w.ads().ShowMediumBanner();  // no view yet: only the load
-  EXPECT_TRUE(w.log().InOrder({"QX >> Admob:MediumBanner:ShowCall", "QX >> Admob: MediumBanner: No Ad Loaded",
-                               "QX >> Admob:mediumBanner:LoadRequest"}));
-  w.Run(0.5);
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:mediumBanner:Loaded."));
+  w.manager->ShowMediumBanner();  // no view yet: only the load
+  EXPECT_TRUE(w.log.InOrder({"QX >> Admob:MediumBanner:ShowCall", "QX >> Admob: MediumBanner: No Ad Loaded",
+                             "QX >> Admob:mediumBanner:LoadRequest"}));
+  w.Step(0.5);
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:mediumBanner:Loaded."));
   auto view = AdmobView(w, "admob-mrec");
   ASSERT_TRUE(view);
   EXPECT_FALSE(view->visible);
   EXPECT_EQ(view->size, services::AdSize::MediumRectangle());
 
-  w.ads().ShowMediumBanner();
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:MediumBanner:WillDisplay"));
-  EXPECT_FALSE(w.log().Contains("QX >> Admob:mediumBanner:Hide Previous"));
+  w.manager->ShowMediumBanner();
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:MediumBanner:WillDisplay"));
+  EXPECT_FALSE(w.log.Contains("QX >> Admob:mediumBanner:Hide Previous"));
   EXPECT_TRUE(AdmobView(w, "admob-mrec")->visible);
   EXPECT_EQ(AdmobView(w, "admob-mrec")->position, services::AdPosition::Center);
 
   w.SetOnline(false);
-  w.ads().HideMediumBanner();
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:mediumbanner:Hide"));
+  w.manager->HideMediumBanner();
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:mediumbanner:Hide"));
   EXPECT_FALSE(AdmobView(w, "admob-mrec")->visible);
 }
 
 TEST(BannersAdmob, SetBannerPosMovesBannerOneAtTheNextShowNotBefore) {
-  AdsWorld w(AdmobBanners());
+  AdsTestWorld w(AdmobBanners());
   w.StartUp();
-  w.ads().ShowSmallBanner();
-  w.ads().SetBannerPos(BannerPos::BottomLeft);
+  w.manager->ShowSmallBanner();
+  w.manager->SetBannerPos(BannerPos::BottomLeft);
   EXPECT_EQ(AdmobView(w, "admob-banner-1")->position, services::AdPosition::Top);
-  w.ads().ShowSmallBanner();
+  w.manager->ShowSmallBanner();
   EXPECT_EQ(AdmobView(w, "admob-banner-1")->position, services::AdPosition::BottomLeft);
 
-  w.ads().ShowAdmobSmallBanner(BannerPos::TopRight);  // the position form sets and shows
+  w.manager->ShowAdmobSmallBanner(BannerPos::TopRight);  // the position form sets and shows
   EXPECT_EQ(AdmobView(w, "admob-banner-1")->position, services::AdPosition::TopRight);
-  w.ads().ShowAdmobSmallBanner(static_cast<BannerPos>(9));  // outside the six: position kept
+  w.manager->ShowAdmobSmallBanner(static_cast<BannerPos>(9));  // outside the six: position kept
   EXPECT_EQ(AdmobView(w, "admob-banner-1")->position, services::AdPosition::TopRight);
 }
 
@@ -449,12 +449,12 @@ TEST(BannersAdmob, PositionAndSizeTables) {
             services::AdSize::AnchoredAdaptive(services::AdSize::kFullWidth));
 
   // The configured values reach the views at creation.
-  WorldSetup s = AdmobBanners();
+  AdsWorldOptions s = AdmobBanners();
   s.configure = [](Ads_Manager& a) {
     a._AdmobBannerPos = BannerPos::BottomRight;
     a._AdmobBannerSize = BannerSize::LeaderBoard;
   };
-  AdsWorld w(s);
+  AdsTestWorld w(s);
   w.StartUp();
   auto view = AdmobView(w, "admob-banner-1");
   ASSERT_TRUE(view);
@@ -463,17 +463,18 @@ TEST(BannersAdmob, PositionAndSizeTables) {
 }
 
 TEST(BannersAdmob, DisablingTheManagerDestroysTheSmallBannersAndResetsTheirBookkeeping) {
-  AdsWorld w({.keys = {{"AdmobBanner", true}, {"AdBanner", true}, {"AdmobMediumBanner", true}, {"AdMrec", true}}});
+  AdsTestWorld w(
+      {.remoteKeys = {{"AdmobBanner", true}, {"AdBanner", true}, {"AdmobMediumBanner", true}, {"AdMrec", true}}});
   w.StartUp();
   ASSERT_TRUE(Ads_Manager::isSmallBannerLoaded);
   ASSERT_TRUE(Ads_Manager::isMediumBannerLoaded);
-  w.root().SetActive(false);
-  EXPECT_TRUE(w.log().Contains("QX >> Admob:smallBanner : Destroyed"));
-  EXPECT_EQ(w.ads().banner, nullptr);
+  w.managerObject->SetActive(false);
+  EXPECT_TRUE(w.log.Contains("QX >> Admob:smallBanner : Destroyed"));
+  EXPECT_EQ(w.manager->banner, nullptr);
   EXPECT_FALSE(Ads_Manager::isSmallBannerLoaded);
   EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded);
   EXPECT_TRUE(Ads_Manager::isMediumBannerLoaded);  // the medium rectangle is left alone
-  EXPECT_NE(w.ads().mediumbanner, nullptr);
+  EXPECT_NE(w.manager->mediumbanner, nullptr);
   EXPECT_FALSE(AdmobView(w, "admob-banner-1"));
 }
 
@@ -483,25 +484,25 @@ TEST(BannersAdmob, DisablingTheManagerDestroysTheSmallBannersAndResetsTheirBookk
 TEST(BannersAdmob, ACopyThatRemovesItselfLeavesTheSharedBannerBookkeepingAlone) {
   for (bool fromDocument : {true, false}) {
     SCOPED_TRACE(fromDocument ? "built like a scene" : "added at run time");
-    AdsWorld w(AdmobBanners());
+    AdsTestWorld w(AdmobBanners());
     w.StartUp();
     ASSERT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loaded);
     if (fromDocument) {
-      platform::World::Construction building(w.world());
-      w.world().CreateObject("AdsManager (copy)")->AddComponent<Ads_Manager>();
+      platform::World::Construction building(w.world);
+      w.world.CreateObject("AdsManager (copy)")->AddComponent<Ads_Manager>();
     } else {
-      w.world().CreateObject("AdsManager (copy)")->AddComponent<Ads_Manager>();
+      w.world.CreateObject("AdsManager (copy)")->AddComponent<Ads_Manager>();
     }
     w.Frames(2);
-    EXPECT_EQ(w.world().FindObjectsOfType<Ads_Manager>().size(), 1u);
-    EXPECT_EQ(Ads_Manager::instance.get(), &w.ads());
+    EXPECT_EQ(w.world.FindObjectsOfType<Ads_Manager>().size(), 1u);
+    EXPECT_EQ(Ads_Manager::instance.get(), w.manager);
     EXPECT_TRUE(Ads_Manager::isSmallBannerLoaded);
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loaded);
-    EXPECT_FALSE(w.log().Contains("QX >> Admob:smallBanner : Destroyed"));
+    EXPECT_FALSE(w.log.Contains("QX >> Admob:smallBanner : Destroyed"));
 
-    w.ads().LoadAdmobSmallBanner();  // still refused: the live banner is loaded
-    EXPECT_TRUE(w.log().Contains("QX >> Admob:smallBanner: No Request Generated"));
-    w.ads().ShowSmallBanner();
+    w.manager->LoadAdmobSmallBanner();  // still refused: the live banner is loaded
+    EXPECT_TRUE(w.log.Contains("QX >> Admob:smallBanner: No Request Generated"));
+    w.manager->ShowSmallBanner();
     EXPECT_TRUE(AdmobView(w, "admob-banner-1")->visible);
     EXPECT_EQ(w.admob().LoadRequests("admob-banner-1"), 1);
   }
@@ -525,35 +526,35 @@ TEST(BannerAdzTest, EachAppearanceShowsTheSmallBannersAndLeavingKeepsThem) {
                                  {"admob", {{"AdmobBanner", true}, {"AdBanner", true}}}};
   for (const ComponentCase& c : cases) {
     SCOPED_TRACE(c.network);
-    AdsWorld w({.keys = c.keys});
+    AdsTestWorld w({.remoteKeys = c.keys});
     w.StartUp();
     auto visible = [&] {
       return std::string(c.network) == "max" ? MaxBanner(w)->visible : AdmobView(w, "admob-banner-1")->visible;
     };
     ASSERT_FALSE(visible());
-    auto* panel = w.world().CreateObject("Panel");
+    auto* panel = w.world.CreateObject("Panel");
     auto* trigger = panel->AddComponent<BannerAdz>();
-    EXPECT_EQ(trigger->mediation.get(), &w.ads());
+    EXPECT_EQ(trigger->mediation.get(), w.manager);
     EXPECT_TRUE(visible());
     panel->SetActive(false);
     EXPECT_TRUE(visible());
     if (std::string(c.network) == "max") w.max().HideBanner("max-banner-1");
-    else w.ads().HideAdmobSmallBanner();
+    else w.manager->HideAdmobSmallBanner();
     panel->SetActive(true);
     EXPECT_TRUE(visible());
   }
 }
 
 TEST(BannerAdzTest, WithoutAnAdManagerNothingHappens) {
-  AdsWorld w({.keys = {{"AdBanner", true}}});
+  AdsTestWorld w({.remoteKeys = {{"AdBanner", true}}});
   w.StartUp();
-  auto* panel = w.world().CreateObject("Panel");
+  auto* panel = w.world.CreateObject("Panel");
   panel->SetActive(false);
   auto* trigger = panel->AddComponent<BannerAdz>();
-  w.world().DestroyImmediate(&w.root());
+  w.world.DestroyImmediate(w.managerObject);
   panel->SetActive(true);  // created now: finds no manager
   EXPECT_FALSE(trigger->mediation);
-  EXPECT_EQ(w.log().Count("Show Banner"), 0);
+  EXPECT_EQ(w.log.Count("Show Banner"), 0);
 }
 
 TEST(ShowMediumRectangleTest, ShownWhileItsObjectIsShownOnEitherNetwork) {
@@ -561,13 +562,13 @@ TEST(ShowMediumRectangleTest, ShownWhileItsObjectIsShownOnEitherNetwork) {
                                  {"admob", {{"AdmobMediumBanner", true}, {"AdMrec", true}}}};
   for (const ComponentCase& c : cases) {
     SCOPED_TRACE(c.network);
-    AdsWorld w({.keys = c.keys});
+    AdsTestWorld w({.remoteKeys = c.keys});
     w.StartUp();
     auto visible = [&] {
       return std::string(c.network) == "max" ? MaxMRec(w)->visible : AdmobView(w, "admob-mrec")->visible;
     };
     ASSERT_FALSE(visible());
-    auto* panel = w.world().CreateObject("Panel");
+    auto* panel = w.world.CreateObject("Panel");
     panel->AddComponent<ShowMediumRectangle>();
     EXPECT_TRUE(visible());
     panel->SetActive(false);
@@ -578,4 +579,4 @@ TEST(ShowMediumRectangleTest, ShownWhileItsObjectIsShownOnEitherNetwork) {
 }
 
 }  // namespace
-}  // namespace adsperiphery
+}  // namespace adstest

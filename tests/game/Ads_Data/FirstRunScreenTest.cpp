@@ -1,4 +1,4 @@
-#include "AdsPeripheryWorld.h"
+#include "AdsTestWorld.h"
 
 #include "game/Ads_Data/AdsConsentFirstController.h"
 #include "platform/scene/SceneManager.h"
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace adsperiphery {
+namespace adstest {
 namespace {
 
 std::string AssetsDir() {
@@ -30,32 +30,32 @@ class FillAtDisable : public platform::Component {
 class SceneWorld {
  public:
   explicit SceneWorld(int consentAd = 0, nlohmann::json keys = nlohmann::json::object())
-      : w({.keys = std::move(keys), .withAdsManager = false}) {
-    w.prefs().SetInt("ConsentAd", consentAd);
-    auto scenes = platform::SetUpScenes(w.world(), AssetsDir());
+      : w({.withBoard = false, .remoteKeys = std::move(keys), .withManager = false}) {
+    w.prefs->SetInt("ConsentAd", consentAd);
+    auto scenes = platform::SetUpScenes(w.world, AssetsDir());
     EXPECT_TRUE(scenes.ok()) << scenes.message();
-    auto loaded = platform::SceneManager::Of(w.world()).LoadSceneNow(0);
+    auto loaded = platform::SceneManager::Of(w.world).LoadSceneNow(0);
     EXPECT_TRUE(loaded.ok()) << loaded.message();
   }
 
-  platform::GameObject* Object(const std::string& path) { return w.world().FindByPath(path); }
+  platform::GameObject* Object(const std::string& path) { return w.world.FindByPath(path); }
   bool Active(const std::string& path) {
     platform::GameObject* o = Object(path);
     return o && o->activeInHierarchy();
   }
-  platform::SceneManager& scenes() { return platform::SceneManager::Of(w.world()); }
+  platform::SceneManager& scenes() { return platform::SceneManager::Of(w.world); }
 
-  AdsWorld w;
+  AdsTestWorld w;
 };
 
 // ---- The shipping scene ----
 
 TEST(FirstRunScene, LoadsWithoutErrorsAndBringsTheObjectsOfTheRun) {
   SceneWorld s;
-  EXPECT_FALSE(s.w.log().ContainsPrefix("Scene load failed"));
+  EXPECT_FALSE(s.w.log.ContainsPrefix("Scene load failed"));
   EXPECT_EQ(s.scenes().activeSceneIndex(), 0);
 
-  auto* ads = s.w.world().FindObjectOfType<Ads_Manager>();
+  auto* ads = s.w.world.FindObjectOfType<Ads_Manager>();
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(Ads_Manager::instance.get(), ads);
   EXPECT_TRUE(ads->gameObject().IsKept());
@@ -69,49 +69,49 @@ TEST(FirstRunScene, LoadsWithoutErrorsAndBringsTheObjectsOfTheRun) {
   EXPECT_EQ(ads->MAX_ID.LovinBanner, "max-banner-1");
   EXPECT_EQ(ads->ADMOB_ID.ADMOB_AppOpen_AD_ID_2, "admob-app-open-2");
 
-  auto* board = s.w.world().FindObjectOfType<RemoteConfigurationSetting>();
+  auto* board = s.w.world.FindObjectOfType<RemoteConfigurationSetting>();
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(ads->remoteSetting.get(), board);
   EXPECT_EQ(board->adsManager.get(), ads);
-  auto* checker = s.w.world().FindObjectOfType<GoogleReviewAndUpdate>();
+  auto* checker = s.w.world.FindObjectOfType<GoogleReviewAndUpdate>();
   ASSERT_NE(checker, nullptr);
   EXPECT_EQ(GoogleReviewAndUpdate::Instace.get(), checker);
   EXPECT_TRUE(board->gameObject().IsKept());
   EXPECT_TRUE(checker->gameObject().IsKept());
 
-  s.w.Run(2);  // the fetch completes and the networks start
+  s.w.Step(2);  // the fetch completes and the networks start
   EXPECT_TRUE(board->Fetched());
-  EXPECT_TRUE(s.w.log().Contains("Initial Max AppLovin"));
-  EXPECT_TRUE(s.w.log().Contains("No update available"));
-  EXPECT_FALSE(s.w.log().ContainsPrefix("Scene load failed"));
+  EXPECT_TRUE(s.w.log.Contains("Initial Max AppLovin"));
+  EXPECT_TRUE(s.w.log.Contains("No update available"));
+  EXPECT_FALSE(s.w.log.ContainsPrefix("Scene load failed"));
 }
 
 TEST(FirstRunScene, TheConsentPanelStaysUntilOkThenTheSplashLeadsToBuildIndexOne) {
   SceneWorld s(0);
-  s.w.world().SetTimeScale(0.5f);  // the screen sets it back to 1
+  s.w.world.SetTimeScale(0.5f);  // the screen sets it back to 1
   s.w.Frames(1);
-  EXPECT_EQ(s.w.world().timeScale(), 1);
+  EXPECT_EQ(s.w.world.timeScale(), 1);
   EXPECT_TRUE(s.Active("FirstRunCanvas/ConsentPanel"));
   EXPECT_FALSE(s.Active("FirstRunCanvas/UserSplash"));
-  s.w.Run(20);
+  s.w.Step(20);
   EXPECT_EQ(s.scenes().activeSceneIndex(), 0);  // nothing moves on before OK
   EXPECT_TRUE(s.Active("FirstRunCanvas/ConsentPanel"));
 
   auto* ok = s.Object("FirstRunCanvas/ConsentPanel/OkButton")->GetComponent<platform::Button>();
   ok->Click();
-  EXPECT_EQ(s.w.prefs().GetInt("ConsentAd"), 1);  // before the splash starts
+  EXPECT_EQ(s.w.prefs->GetInt("ConsentAd"), 1);  // before the splash starts
   EXPECT_TRUE(s.Active("FirstRunCanvas/UserSplash"));
   EXPECT_FALSE(s.Active("FirstRunCanvas/ConsentPanel"));
 
-  s.w.Run(5.3);
+  s.w.Step(5.3);
   EXPECT_EQ(s.scenes().activeSceneIndex(), 1);
   EXPECT_EQ(s.scenes().activeSceneName(), "MainMenu");
   EXPECT_EQ(s.Object("FirstRunCanvas"), nullptr);
   // The objects of the run stay.
-  EXPECT_NE(s.w.world().FindObjectOfType<Ads_Manager>(), nullptr);
-  EXPECT_NE(s.w.world().FindObjectOfType<RemoteConfigurationSetting>(), nullptr);
-  EXPECT_NE(s.w.world().FindObjectOfType<GoogleReviewAndUpdate>(), nullptr);
-  EXPECT_NE(s.w.world().FindByPath("AdsManager/AdsCanvas/NoAdLoaded"), nullptr);
+  EXPECT_NE(s.w.world.FindObjectOfType<Ads_Manager>(), nullptr);
+  EXPECT_NE(s.w.world.FindObjectOfType<RemoteConfigurationSetting>(), nullptr);
+  EXPECT_NE(s.w.world.FindObjectOfType<GoogleReviewAndUpdate>(), nullptr);
+  EXPECT_NE(s.w.world.FindByPath("AdsManager/AdsCanvas/NoAdLoaded"), nullptr);
 }
 
 // Accepted before: the splash at once, and build index 1 exactly 5.0 s later with a full bar.
@@ -143,9 +143,9 @@ struct Screen {
   AdsConsentFirstController* controller;
 };
 
-Screen AddScreen(AdsWorld& w) {
+Screen AddScreen(AdsTestWorld& w) {
   Screen s;
-  s.object = w.world().CreateObject("FirstRunScreen");
+  s.object = w.world.CreateObject("FirstRunScreen");
   s.controller = s.object->AddComponent<AdsConsentFirstController>();
   s.controller->PrivacyLink = "https://example.com/scene-privacy";
   s.controller->DeveloperPageLink = "https://example.com/developer";
@@ -163,23 +163,23 @@ TEST(FirstRunLinks, PrivacyOpensTheRemoteLinkWhenTheBoardLivesEvenWhenItIsEmpty)
                       {"key missing", nlohmann::json::object(), ""}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    AdsWorld w({.keys = row.keys});
+    AdsTestWorld w({.remoteKeys = row.keys});
     w.StartUp();
     Screen s = AddScreen(w);
     s.controller->PrivacyOpen();
     EXPECT_EQ(s.controller->PrivacyLink, row.opened);
-    EXPECT_EQ(w.device().requestedUrls(), std::vector<std::string>{row.opened});
+    EXPECT_EQ(w.device->requestedUrls(), std::vector<std::string>{row.opened});
   }
 }
 
 TEST(FirstRunLinks, WithoutABoardTheSceneLinksOpen) {
-  AdsWorld w({.withAdsManager = false});
+  AdsTestWorld w({.withBoard = false, .withManager = false});
   Screen s = AddScreen(w);
   s.controller->PrivacyOpen();
   s.controller->MoreGamesOpen();
-  EXPECT_EQ(w.device().requestedUrls(),
+  EXPECT_EQ(w.device->requestedUrls(),
             (std::vector<std::string>{"https://example.com/scene-privacy", "https://example.com/developer"}));
 }
 
 }  // namespace
-}  // namespace adsperiphery
+}  // namespace adstest

@@ -16,6 +16,11 @@ AdsWorldOptions InterOptions(nlohmann::json keys = nlohmann::json::object()) {
   return o;
 }
 
+// InterOptions() with the MAX interstitial's shows ending with `outcome`.
+AdsWorldOptions MaxShowEndingWith(services::ShowOutcome outcome) {
+  return EndingWith(InterOptions(), AdNetworkId::Max, "interstitial", outcome);
+}
+
 }  // namespace
 
 // ---- AppLovin MAX set-up and load ----
@@ -30,7 +35,7 @@ TEST(InterstitialMax, SetUpSubscribesInOrderAndLoads) {
   EXPECT_EQ(w.max().Interstitial.Hidden.Count(), 1u);
   EXPECT_EQ(w.max().Interstitial.RevenuePaid.Count(), 1u);
   EXPECT_EQ(w.max().Interstitial.Clicked.Count(), 1u);
-  EXPECT_TRUE(w.max().IsInterstitialReady("max-inter"));
+  EXPECT_TRUE(w.max().IsInterstitialReady("max-interstitial"));
 }
 
 TEST(InterstitialMax, WithAdInterOffNothingLoadsOrShowsAndNoFallbackIsTried) {
@@ -38,17 +43,16 @@ TEST(InterstitialMax, WithAdInterOffNothingLoadsOrShowsAndNoFallbackIsTried) {
   o.remoteKeys = {{"AdmobIntertital", true}, {"InterMaxMissAdmob", true}};
   AdsTestWorld w(o);
   w.Step(2);
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), 0);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), 0);
   w.manager->ShowMaxInterstitial();
   w.manager->LoadMaxInterstitial();
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), 0);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), 0);
   EXPECT_FALSE(w.log.Contains("Inters AppLovin Show Call"));
   EXPECT_FALSE(w.log.Contains("QX >> Admob:iad:ShowCall"));
   // Every rewarded interstitial request ends as a miss whose load does nothing.
-  Requester* requester = w.AddRequester();
-  w.manager->ShowInterstitial(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowInterstitial);
   EXPECT_TRUE(w.log.Contains("Rewarded Inters AppLovin Not Loaded"));
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), 0);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), 0);
   w.Step(2);
   EXPECT_EQ(requester->paid, 0);
 }
@@ -58,7 +62,7 @@ TEST(InterstitialMax, ReadyShowsSetsTheSuppressionAndTheCloseResetsTimeScaleAndR
   w.Step(2);
   Ads_Manager::OppenApp_Not_Shown = false;
   w.world.SetTimeScale(0);
-  const int loadsBefore = w.max().LoadRequests("max-inter");
+  const int loadsBefore = w.max().LoadRequests("max-interstitial");
   w.manager->ShowMaxInterstitial();
   EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
   EXPECT_TRUE(w.log.InOrder({"Inters AppLovin Show Call", "Inters AppLovin Will Display"}));
@@ -70,7 +74,7 @@ TEST(InterstitialMax, ReadyShowsSetsTheSuppressionAndTheCloseResetsTimeScaleAndR
   EXPECT_TRUE(w.log.InOrder({"Inters AppLovin Will Display", "Interstitial dismissed", "Load Inters AppLovin"}));
   EXPECT_FALSE(w.log.Contains("Give Reward On Inter Dismissed"));
   EXPECT_FLOAT_EQ(w.world.timeScale(), 1.0f);
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), loadsBefore + 1);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), loadsBefore + 1);
 }
 
 TEST(InterstitialMax, OfflineDoesNothing) {
@@ -83,12 +87,9 @@ TEST(InterstitialMax, OfflineDoesNothing) {
 }
 
 TEST(InterstitialMax, DisplayFailureClearsTheRewardFlagAndReloads) {
-  AdsWorldOptions o = InterOptions();
-  o.ads.max.formats["interstitial"].outcome = services::ShowOutcome::FailDisplay;
-  AdsTestWorld w(o);
+  AdsTestWorld w(MaxShowEndingWith(services::ShowOutcome::FailDisplay));
   w.Step(2);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowInterstitial(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowInterstitial);
   EXPECT_TRUE(Ads_Manager::interReward);
   w.Step(1);
   EXPECT_FALSE(Ads_Manager::interReward);
@@ -104,9 +105,7 @@ TEST(InterstitialMax, DisplayFailureClearsTheRewardFlagAndReloads) {
 }
 
 TEST(InterstitialMax, ClickSetsTheSuppression) {
-  AdsWorldOptions o = InterOptions();
-  o.ads.max.formats["interstitial"].outcome = services::ShowOutcome::Click;
-  AdsTestWorld w(o);
+  AdsTestWorld w(MaxShowEndingWith(services::ShowOutcome::Click));
   w.Step(2);
   w.manager->ShowMaxInterstitial();
   w.Step(0.5);
@@ -144,7 +143,7 @@ TEST(InterstitialRetry, AfterASuccessfulLoadTheNextFailureWaitsTwoSecondsAgain) 
   AdsTestWorld w(o);
   w.Step(2 + 2 + 4);
   EXPECT_EQ(w.manager->interstitialRetryAttempt, 0);
-  ASSERT_TRUE(w.max().IsInterstitialReady("max-inter"));
+  ASSERT_TRUE(w.max().IsInterstitialReady("max-interstitial"));
   EXPECT_TRUE(w.log.Contains("Interstitial loaded"));
   w.manager->ShowMaxInterstitial();
   w.Step(1.5);  // closed: the reload fails
@@ -164,9 +163,9 @@ TEST(InterstitialRetry, ADelayedLoadOfflineRequestsNothing) {
   w.Step(1.5);
   ASSERT_EQ(w.manager->interstitialRetryAttempt, 1);
   w.SetOnline(false);
-  const int loads = w.max().LoadRequests("max-inter");
+  const int loads = w.max().LoadRequests("max-interstitial");
   w.Step(10);
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), loads) << "the retries stop offline";
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), loads) << "the retries stop offline";
 }
 
 // ---- AdMob ----
@@ -215,7 +214,7 @@ TEST(InterstitialAdmob, MissLoadsAndShowsOnTheNextRequest) {
   o.ads.admob.formats["interstitial"].fill.sequence = {false, true};
   AdsTestWorld w(o);
   w.Step(2);
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1) << "isAdmobInter is on: the preload (no fill)";
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1) << "isAdmobInter is on: the preload (no fill)";
   EXPECT_EQ(Ads_Manager::iAdStatus, AdLoadingStatus::NoInventory);
   w.log.Clear();
   w.manager->ShowAdmobInterstitial();
@@ -241,7 +240,7 @@ TEST(InterstitialAdmob, MissLoadsAndShowsOnTheNextRequest) {
                              "QX >> Admob: Interstitial Ad closed."}));
   EXPECT_FLOAT_EQ(w.world.timeScale(), 0.5f) << "an AdMob close leaves the time scale";
   // The close requested the next one; the old ad was destroyed first.
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 3);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 3);
   EXPECT_TRUE(w.log.Contains("QX >> Admob:Interstitial Ad Destroyed."));
 }
 
@@ -256,7 +255,7 @@ TEST(InterstitialAdmob, LoadErrorsAndEmptyAnswersAreNoInventory) {
     EXPECT_TRUE(w.log.Contains("QX >> Admob:Interstitial Ad failed to load with error: No fill."));
     // No retry by itself.
     w.Step(10);
-    EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1);
+    EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1);
   }
   {
     AdsWorldOptions o = InterOptions();
@@ -278,7 +277,7 @@ TEST(InterstitialAdmob, ALoadInFlightOrAHeldAdRefusesANewLoad) {
   w.manager->LoadAdmobInterstitial();
   w.Step(30);
   w.manager->LoadAdmobInterstitial();
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1) << "Loading never times out";
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1) << "Loading never times out";
   EXPECT_EQ(Ads_Manager::iAdStatus, AdLoadingStatus::Loading);
 
   AdsTestWorld held(InterOptions());
@@ -287,7 +286,7 @@ TEST(InterstitialAdmob, ALoadInFlightOrAHeldAdRefusesANewLoad) {
   held.Step(1);
   ASSERT_TRUE(held.manager->IsInterstitialAdAvailable());
   held.manager->LoadAdmobInterstitial();
-  EXPECT_EQ(held.admob().LoadRequests("admob-inter"), 1);
+  EXPECT_EQ(held.admob().LoadRequests("admob-interstitial"), 1);
 }
 
 TEST(InterstitialAdmob, ClickAndPaidEvents) {
@@ -314,7 +313,7 @@ TEST(InterstitialAdmob, ADisplayFailureOnlyLogs) {
   w.manager->ShowAdmobInterstitial();
   w.Step(1);
   EXPECT_TRUE(w.log.Contains("QX >> Admob:Interstitial Ad failed to show with error: The ad failed to display."));
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1) << "no reload";
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1) << "no reload";
   EXPECT_NE(w.manager->interstitialAd, nullptr) << "the failed ad stays held";
 }
 
@@ -346,8 +345,8 @@ TEST_P(InterstitialFallback, AtMostOneHop) {
   if (!row.admobFills) o.ads.admob.formats["interstitial"] = NoFill();
   AdsTestWorld w(o);
   w.Step(1.5);
-  const int maxLoads = w.max().LoadRequests("max-inter");
-  const int admobLoads = w.admob().LoadRequests("admob-inter");
+  const int maxLoads = w.max().LoadRequests("max-interstitial");
+  const int admobLoads = w.admob().LoadRequests("admob-interstitial");
   w.log.Clear();
   (w.manager->*row.request)();
   EXPECT_EQ(w.log.Count("Inters AppLovin Show Call"), row.maxShowCalls);
@@ -355,8 +354,8 @@ TEST_P(InterstitialFallback, AtMostOneHop) {
   // Each network that missed started one reload of its own.
   const bool maxMissed = w.log.Contains("Inters AppLovin Not Loaded");
   const bool admobMissed = w.log.Contains("QX >> Admob:Interstitial Ad No Inventory.");
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), maxLoads + (maxMissed ? 1 : 0));
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), admobLoads + (admobMissed ? 1 : 0));
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), maxLoads + (maxMissed ? 1 : 0));
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), admobLoads + (admobMissed ? 1 : 0));
   w.Frame();
   w.Frame();
   const services::ShowingAd* showing = w.networks().Showing();
@@ -387,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRow{"BothMissFromAdmob", &Ads_Manager::ShowAdmobInterstitial,
                     R"({"InterMaxMissAdmob": true, "InterAdmobMissMax": true})", false, false, AdNetworkId::Max, false, 1,
                     1}),
-    [](const ::testing::TestParamInfo<FallbackRow>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(InterstitialFallbackRule, BothMissEachNetworkReloadsOnceAndTheRequestEnds) {
   AdsWorldOptions o = InterOptions({{"InterMaxMissAdmob", true}, {"InterAdmobMissMax", true}});
@@ -395,11 +394,11 @@ TEST(InterstitialFallbackRule, BothMissEachNetworkReloadsOnceAndTheRequestEnds) 
   o.ads.admob.formats["interstitial"] = NoFill();
   AdsTestWorld w(o);
   w.Step(1.5);  // the first MAX load has failed; its retry waits 2 s
-  const int maxLoads = w.max().LoadRequests("max-inter");
-  const int admobLoads = w.admob().LoadRequests("admob-inter");
+  const int maxLoads = w.max().LoadRequests("max-interstitial");
+  const int admobLoads = w.admob().LoadRequests("admob-interstitial");
   w.manager->ShowMaxInterstitial();
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), maxLoads + 1);
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), admobLoads + 1);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), maxLoads + 1);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), admobLoads + 1);
   EXPECT_EQ(w.log.Count("Inters AppLovin Show Call"), 1);
   EXPECT_EQ(w.log.Count("QX >> Admob:iad:ShowCall"), 1);
 }
@@ -430,12 +429,9 @@ TEST(RewardedInterstitial, PaysOnCloseBeforeTheTimeScaleIsResetAndBeforeTheReloa
 }
 
 TEST(RewardedInterstitial, ClosedEarlyStillPays) {
-  AdsWorldOptions o = InterOptions();
-  o.ads.max.formats["interstitial"].outcome = services::ShowOutcome::CloseEarly;
-  AdsTestWorld w(o);
+  AdsTestWorld w(MaxShowEndingWith(services::ShowOutcome::CloseEarly));
   w.Step(2);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowInterstitial(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowInterstitial);
   w.Step(2);
   EXPECT_EQ(requester->paid, 1);
 }
@@ -448,11 +444,10 @@ TEST(RewardedInterstitial, NotReadyReloadsWithoutNoticeFallbackOrCallback) {
   Requester* earlier = w.AddRequester("Earlier");
   Ads_Manager::NotifyReward = earlier->Delegate();
   const uint64_t pending = Ads_Manager::NotifyReward.id();
-  const int loads = w.max().LoadRequests("max-inter");
-  Requester* requester = w.AddRequester();
-  w.manager->ShowInterstitial(requester->Delegate());
+  const int loads = w.max().LoadRequests("max-interstitial");
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowInterstitial);
   EXPECT_TRUE(w.log.InOrder({"Rewarded Inters AppLovin Show Call", "Rewarded Inters AppLovin Not Loaded"}));
-  EXPECT_EQ(w.max().LoadRequests("max-inter"), loads + 1);
+  EXPECT_EQ(w.max().LoadRequests("max-interstitial"), loads + 1);
   EXPECT_FALSE(w.NoticeShowing());
   EXPECT_FALSE(w.log.Contains("QX >> Admob:iad:ShowCall"));
   EXPECT_EQ(Ads_Manager::NotifyReward.id(), pending);
@@ -469,8 +464,7 @@ TEST(RewardedInterstitial, OfflineDoesNothingVisibleAndKeepsThePendingReward) {
   const uint64_t pending = Ads_Manager::NotifyReward.id();
   w.SetOnline(false);
   w.log.Clear();
-  Requester* requester = w.AddRequester();
-  w.manager->ShowInterstitial(requester->Delegate());
+  w.RequestFor(&Ads_Manager::ShowInterstitial);
   EXPECT_TRUE(w.log.Texts().empty());
   EXPECT_FALSE(w.NoticeShowing());
   EXPECT_EQ(Ads_Manager::NotifyReward.id(), pending);

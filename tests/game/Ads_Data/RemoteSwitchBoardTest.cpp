@@ -178,7 +178,7 @@ TEST(RemoteSwitchBoard, TheFiveSwitchesReachTheManagerBeforeInitializeMaxlovinRu
   EXPECT_TRUE(snap.appOpen);
   // So the first set-up and the first loads already follow them: AdMob preloads the interstitial,
   // not the rewarded video; MAX sets up no app-open ad.
-  EXPECT_EQ(w.admob().LoadRequests("admob-inter"), 1);
+  EXPECT_EQ(w.admob().LoadRequests("admob-interstitial"), 1);
   EXPECT_EQ(w.admob().LoadRequests("admob-rewarded"), 0);
   EXPECT_FALSE(w.log.Contains("Initial AppOpen AppLovin"));
 }

@@ -18,6 +18,17 @@ AdsWorldOptions FallbackOptions(bool maxFills, bool admobFills, nlohmann::json k
   return o;
 }
 
+// Both networks' videos ready; the MAX one's shows end with `outcome`.
+AdsWorldOptions MaxShowEndingWith(services::ShowOutcome outcome) {
+  return EndingWith({}, AdNetworkId::Max, "rewarded", outcome);
+}
+
+// MAX has no video and the request hops to AdMob, whose shows end with `outcome`.
+AdsWorldOptions AdmobShowEndingWith(services::ShowOutcome outcome) {
+  return EndingWith(FallbackOptions(false, true, {{"RewardedMaxMissAdmob", true}}), AdNetworkId::AdMob, "rewarded",
+                    outcome);
+}
+
 }  // namespace
 
 // ---- AppLovin MAX ----
@@ -52,13 +63,10 @@ TEST(RewardedMax, ReadyShowsAndTheRewardEventPaysAfterSettingTheTimeScaleTo1) {
 }
 
 TEST(RewardedMax, ADismissalWithoutARewardPaysNothingAndLeavesTheTimeScale) {
-  AdsWorldOptions o;
-  o.ads.max.formats["rewarded"].outcome = services::ShowOutcome::CloseEarly;
-  AdsTestWorld w(o);
+  AdsTestWorld w(MaxShowEndingWith(services::ShowOutcome::CloseEarly));
   w.Step(2);
-  Requester* requester = w.AddRequester();
   w.world.SetTimeScale(0.25f);
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   w.Step(2);
   EXPECT_EQ(requester->paid, 0);
   EXPECT_TRUE(w.log.Contains("Rewarded ad dismissed"));
@@ -67,29 +75,14 @@ TEST(RewardedMax, ADismissalWithoutARewardPaysNothingAndLeavesTheTimeScale) {
 }
 
 TEST(RewardedMax, ADisplayFailurePaysNothingAndReloads) {
-  AdsWorldOptions o;
-  o.ads.max.formats["rewarded"].outcome = services::ShowOutcome::FailDisplay;
-  AdsTestWorld w(o);
+  AdsTestWorld w(MaxShowEndingWith(services::ShowOutcome::FailDisplay));
   w.Step(2);
-  Requester* requester = w.AddRequester();
   const int loads = w.max().LoadRequests("max-rewarded");
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   w.Step(1);
   EXPECT_TRUE(w.log.Contains("Rewarded ad failed to display with error code: DisplayFailed"));
   EXPECT_EQ(w.max().LoadRequests("max-rewarded"), loads + 1);
   EXPECT_EQ(requester->paid, 0);
-}
-
-TEST(RewardedMax, AClickSetsTheSuppressionAndStillPays) {
-  AdsWorldOptions o;
-  o.ads.max.formats["rewarded"].outcome = services::ShowOutcome::Click;
-  AdsTestWorld w(o);
-  w.Step(2);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
-  w.Step(2);
-  EXPECT_TRUE(w.log.Contains("Rewarded ad clicked"));
-  EXPECT_EQ(requester->paid, 1);
 }
 
 TEST(RewardedMax, OfflineShowsTheNoticeRequestsNoLoadAndKeepsThePendingReward) {
@@ -122,8 +115,7 @@ TEST(RewardedMax, AMissWithTheFallbackOffShowsTheNoticeAndReloadsOnly) {
   AdsTestWorld w(o);
   w.Step(1.5);
   const int loads = w.max().LoadRequests("max-rewarded");
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_TRUE(w.log.InOrder({"Reward AppLovin Show Call", "Reward AppLovin Not Loaded", "Load Reward AppLovin"}));
   EXPECT_TRUE(w.NoticeShowing());
   EXPECT_EQ(w.max().LoadRequests("max-rewarded"), loads + 1);
@@ -160,8 +152,7 @@ TEST(RewardedRetry, AfterASuccessfulLoadTheNextFailureWaitsTwoSecondsAgain) {
   AdsTestWorld w(o);
   w.Step(2 + 2 + 4);
   EXPECT_EQ(w.manager->rewardedRetryAttempt, 0);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   w.Step(1.5);
   EXPECT_EQ(requester->paid, 1);
   EXPECT_EQ(w.manager->rewardedRetryAttempt, 1);
@@ -228,8 +219,7 @@ TEST_P(RewardedFallbackGuard, StopsBeforeTheReadyTestKeepingTheEarlierPendingRew
   Ads_Manager::NotifyReward = earlier->Delegate();
   const uint64_t pending = Ads_Manager::NotifyReward.id();
   const int loads = w.max().LoadRequests("max-rewarded");
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_EQ(w.log.Count("Reward AppLovin Not Loaded"), 1);
   EXPECT_FALSE(w.log.Contains("QX >> Admob:rad:ShowCall"));
   EXPECT_EQ(w.max().LoadRequests("max-rewarded"), loads + 1);
@@ -242,7 +232,7 @@ TEST_P(RewardedFallbackGuard, StopsBeforeTheReadyTestKeepingTheEarlierPendingRew
 
 INSTANTIATE_TEST_SUITE_P(Table, RewardedFallbackGuard,
                          ::testing::Values(GuardCase{"MemoryGate", 1024, true}, GuardCase{"AdmobNotReady", 4096, false}),
-                         [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(RewardedFallback, AMissOnBothNetworksShowsTheNoticeTwiceReloadsEachAndDoesNotComeBack) {
   AdsTestWorld w(FallbackOptions(false, false, {{"RewardedMaxMissAdmob", true}, {"RewardedAdmobMissMax", true}}));
@@ -276,8 +266,7 @@ TEST(RewardedFallback, AMissOnBothNetworksShowsTheNoticeTwiceReloadsEachAndDoesN
 TEST(RewardedFallback, ShowAdmobRewardedVideoAsTheFirstNetworkHopsToMaxOnce) {
   AdsTestWorld w(FallbackOptions(true, false, {{"RewardedMaxMissAdmob", true}, {"RewardedAdmobMissMax", true}}));
   w.Step(1.5);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowAdmobRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowAdmobRewardedVideo);
   EXPECT_EQ(w.log.Count("QX >> Admob:rad:ShowCall"), 1);
   EXPECT_EQ(w.log.Count("Reward AppLovin Show Call"), 1);
   w.Step(3);
@@ -291,8 +280,7 @@ TEST(RewardedFallback, OfflineAdmobShowsTheNoticeOnly) {
   Requester* earlier = w.AddRequester("Earlier");
   Ads_Manager::NotifyReward = earlier->Delegate();
   const uint64_t pending = Ads_Manager::NotifyReward.id();
-  Requester* requester = w.AddRequester();
-  w.manager->ShowAdmobRewardedVideo(requester->Delegate());
+  w.RequestFor(&Ads_Manager::ShowAdmobRewardedVideo);
   EXPECT_TRUE(w.NoticeShowing());
   EXPECT_FALSE(w.log.Contains("QX >> Admob:rad:ShowCall"));
   EXPECT_EQ(Ads_Manager::NotifyReward.id(), pending);
@@ -338,12 +326,9 @@ TEST(RewardedAdmobLoad, ErrorsAndEmptyAnswersAreNoInventoryAndNotRetried) {
 }
 
 TEST(RewardedAdmobLoad, ADisplayFailureOnlyLogsAndKeepsTheAd) {
-  AdsWorldOptions o = FallbackOptions(false, true, {{"RewardedMaxMissAdmob", true}});
-  o.ads.admob.formats["rewarded"].outcome = services::ShowOutcome::FailDisplay;
-  AdsTestWorld w(o);
+  AdsTestWorld w(AdmobShowEndingWith(services::ShowOutcome::FailDisplay));
   w.Step(1.5);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   w.Step(2);
   EXPECT_TRUE(w.log.Contains("QX >> Admob: Rewarded Ad failed to show with error: The ad failed to display."));
   EXPECT_EQ(requester->paid, 0);
@@ -351,16 +336,29 @@ TEST(RewardedAdmobLoad, ADisplayFailureOnlyLogsAndKeepsTheAd) {
   EXPECT_EQ(w.admob().LoadRequests("admob-rewarded"), 1);
 }
 
-TEST(RewardedAdmobLoad, AClickSetsTheSuppression) {
-  AdsWorldOptions o = FallbackOptions(false, true, {{"RewardedMaxMissAdmob", true}});
-  o.ads.admob.formats["rewarded"].outcome = services::ShowOutcome::Click;
-  AdsTestWorld w(o);
-  w.Step(1.5);
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
-  w.Step(3);
-  EXPECT_TRUE(w.log.Contains("QX >> Admob: Rewarded Ad recorded a click."));
-  EXPECT_EQ(requester->paid, 1);
+// A click on either network's video is logged, and the video still pays.
+TEST(RewardedClick, IsLoggedAndStillPaysOnEitherNetwork) {
+  struct Row {
+    const char* name;
+    AdsWorldOptions options;
+    double startUp;
+    double watch;
+    const char* clickLog;
+  };
+  const Row rows[] = {
+      {"max", MaxShowEndingWith(services::ShowOutcome::Click), 2, 2, "Rewarded ad clicked"},
+      {"admob", AdmobShowEndingWith(services::ShowOutcome::Click), 1.5, 3,
+       "QX >> Admob: Rewarded Ad recorded a click."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    AdsTestWorld w(row.options);
+    w.Step(row.startUp);
+    Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
+    w.Step(row.watch);
+    EXPECT_TRUE(w.log.Contains(row.clickLog));
+    EXPECT_EQ(requester->paid, 1);
+  }
 }
 
 // ---- The pending reward rule ----
@@ -518,8 +516,7 @@ TEST(RewardedLateMaxSetUp, ALoadStartedWithoutHandlersPaysOnceTheFormatIsSetUp) 
   ASSERT_TRUE(w.max().IsRewardedAdReady("max-rewarded"));
   EXPECT_EQ(w.max().Rewarded.ReceivedReward.Count(), 0u);
   // The request sets the format up before it shows, so the reward reaches the requester.
-  Requester* requester = w.AddRequester();
-  w.manager->ShowRewardedVideo(requester->Delegate());
+  Requester* requester = w.RequestFor(&Ads_Manager::ShowRewardedVideo);
   EXPECT_EQ(w.max().Rewarded.ReceivedReward.Count(), 1u);
   w.Step(3);
   EXPECT_EQ(requester->paid, 1);

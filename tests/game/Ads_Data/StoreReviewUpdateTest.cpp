@@ -1,6 +1,6 @@
-#include "AdsPeripheryWorld.h"
+#include "AdsTestWorld.h"
 
-namespace adsperiphery {
+namespace adstest {
 namespace {
 
 using services::AppUpdateErrorCode;
@@ -8,8 +8,8 @@ using services::AppUpdateStatus;
 using services::AppUpdateType;
 using services::UpdateAvailability;
 
-bool LoggedAs(AdsWorld& w, const std::string& text, platform::LogLevel level) {
-  for (const auto& line : w.log().Lines())
+bool LoggedAs(AdsTestWorld& w, const std::string& text, platform::LogLevel level) {
+  for (const auto& line : w.log.Lines())
     if (line.text == text) return line.level == level;
   return false;
 }
@@ -21,27 +21,27 @@ class StoreWorld {
   enum class Board { None, Fetched, NeverFetched };
 
   explicit StoreWorld(Board board = Board::None, bool forceUpdate = false)
-      : w({.withBoard = false, .keys = {{"Force_update", forceUpdate}}, .withAdsManager = false}) {
+      : w({.withBoard = false, .remoteKeys = {{"Force_update", forceUpdate}}, .withManager = false}) {
     store().settings().availability = UpdateAvailability::UpdateAvailable;
     if (board == Board::NeverFetched) {
       services::RemoteConfigScenario never;
       never.mode = services::RemoteConfigScenario::Mode::Never;
-      w.services().simulatedRemoteConfig().SetScenario(never);
+      w.svc->simulatedRemoteConfig().SetScenario(never);
     }
     if (board != Board::None) {
-      this->board = w.world().CreateObject("RemoteConfig")->AddComponent<RemoteConfigurationSetting>();
+      this->board = w.world.CreateObject("RemoteConfig")->AddComponent<RemoteConfigurationSetting>();
       // Let the fetch complete before the checker asks.
       w.Frames(4);
     }
   }
 
   GoogleReviewAndUpdate& AddChecker() {
-    checker = w.world().CreateObject("StoreReviewAndUpdate")->AddComponent<GoogleReviewAndUpdate>();
+    checker = w.world.CreateObject("StoreReviewAndUpdate")->AddComponent<GoogleReviewAndUpdate>();
     return *checker;
   }
-  services::SimulatedStore& store() { return w.services().simulatedStore(); }
+  services::SimulatedStore& store() { return w.svc->simulatedStore(); }
 
-  AdsWorld w;
+  AdsTestWorld w;
   RemoteConfigurationSetting* board = nullptr;
   GoogleReviewAndUpdate* checker = nullptr;
 };
@@ -54,8 +54,8 @@ TEST(StoreUpdate, AnyAvailabilityButUpdateAvailableStartsNothing) {
     StoreWorld s;
     s.store().settings().availability = availability;
     s.AddChecker();
-    s.w.Run(0.5);
-    EXPECT_TRUE(s.w.log().Contains("No update available"));
+    s.w.Step(0.5);
+    EXPECT_TRUE(s.w.log.Contains("No update available"));
     EXPECT_TRUE(s.store().updatesStarted().empty());
   }
 }
@@ -64,9 +64,9 @@ TEST(StoreUpdate, AFailedCheckIsLoggedAsAnError) {
   StoreWorld s;
   s.store().settings().updateInfoError = AppUpdateErrorCode::ServiceUnavailable;
   s.AddChecker();
-  s.w.Run(0.5);
+  s.w.Step(0.5);
   EXPECT_TRUE(LoggedAs(s.w, "Update check failed: ServiceUnavailable", platform::LogLevel::Error));
-  EXPECT_FALSE(s.w.log().Contains("No update available"));
+  EXPECT_FALSE(s.w.log.Contains("No update available"));
   EXPECT_TRUE(s.store().updatesStarted().empty());
 }
 
@@ -74,8 +74,8 @@ TEST(StoreUpdate, TheCheckRunsOnceAtTheFirstFrame) {
   StoreWorld s;
   s.store().settings().availability = UpdateAvailability::NoUpdate;
   s.AddChecker();
-  s.w.Run(3);
-  EXPECT_EQ(s.w.log().Count("No update available"), 1);
+  s.w.Step(3);
+  EXPECT_EQ(s.w.log.Count("No update available"), 1);
 }
 
 // The type is decided when the answer comes: immediate only with a live board whose fetched
@@ -101,7 +101,7 @@ TEST(StoreUpdate, TheSwitchBoardChoosesImmediateOrFlexible) {
     s.store().settings().immediateAllowed = row.immediateAllowed;
     s.store().settings().flexibleAllowed = row.flexibleAllowed;
     s.AddChecker();
-    s.w.Run(0.3);
+    s.w.Step(0.3);
     EXPECT_EQ(s.store().updatesStarted(), row.started);
     EXPECT_EQ(s.checker->flexibleUpdateRequest != nullptr,
               row.started == std::vector<AppUpdateType>{AppUpdateType::Flexible});
@@ -111,11 +111,11 @@ TEST(StoreUpdate, TheSwitchBoardChoosesImmediateOrFlexible) {
 TEST(StoreUpdate, AFlexibleUpdateLogsItsProgressAndCompletesWhenDownloaded) {
   StoreWorld s;
   s.AddChecker();  // Pending, Downloading, Downloaded, one answer apart
-  s.w.Run(2);
-  EXPECT_TRUE(s.w.log().InOrder({"Flexible update completed with status: Pending",
-                                 "Flexible update completed with status: Downloading",
-                                 "Update downloaded; completing update to restart app."}));
-  EXPECT_FALSE(s.w.log().Contains("Flexible update completed with status: Downloaded"));
+  s.w.Step(2);
+  EXPECT_TRUE(s.w.log.InOrder({"Flexible update completed with status: Pending",
+                               "Flexible update completed with status: Downloading",
+                               "Update downloaded; completing update to restart app."}));
+  EXPECT_FALSE(s.w.log.Contains("Flexible update completed with status: Downloaded"));
   EXPECT_EQ(s.store().completeUpdateCalls(), 1);
   EXPECT_EQ(s.store().restarts(), 1);
   EXPECT_TRUE(s.checker->isCompletingUpdate);
@@ -125,7 +125,7 @@ TEST(StoreUpdate, AFailedFlexibleUpdateIsLoggedAsAnError) {
   StoreWorld s;
   s.store().settings().flexibleReports = {{AppUpdateErrorCode::UpdateFailed, AppUpdateStatus::Failed}};
   s.AddChecker();
-  s.w.Run(1);
+  s.w.Step(1);
   EXPECT_TRUE(LoggedAs(s.w, "Flexible update failed: UpdateFailed", platform::LogLevel::Error));
   EXPECT_EQ(s.store().completeUpdateCalls(), 0);
 }
@@ -135,12 +135,12 @@ TEST(StoreUpdate, TwoDownloadedReportsCompleteOnce) {
   s.store().settings().flexibleReports = {};
   s.store().settings().answerSeconds = 0.2;
   s.AddChecker();
-  s.w.Run(0.5);
+  s.w.Step(0.5);
   ASSERT_TRUE(s.checker->flexibleUpdateRequest);
   s.checker->flexibleUpdateRequest->Report({AppUpdateErrorCode::NoError, AppUpdateStatus::Downloaded});
   s.checker->flexibleUpdateRequest->Report({AppUpdateErrorCode::NoError, AppUpdateStatus::Downloaded});
-  s.w.Run(0.5);
-  EXPECT_EQ(s.w.log().Count("Update downloaded; completing update to restart app."), 1);
+  s.w.Step(0.5);
+  EXPECT_EQ(s.w.log.Count("Update downloaded; completing update to restart app."), 1);
   EXPECT_EQ(s.store().completeUpdateCalls(), 1);
 }
 
@@ -149,17 +149,17 @@ TEST(StoreUpdate, AFailedCompletionClearsTheGuardSoTheNextDownloadTriesAgain) {
   s.store().settings().flexibleReports = {};
   s.store().settings().completeError = AppUpdateErrorCode::NothingDownloaded;
   s.AddChecker();
-  s.w.Run(0.5);
+  s.w.Step(0.5);
   ASSERT_TRUE(s.checker->flexibleUpdateRequest);
   s.checker->flexibleUpdateRequest->Report({AppUpdateErrorCode::NoError, AppUpdateStatus::Downloaded});
   EXPECT_TRUE(s.checker->isCompletingUpdate);
-  s.w.Run(0.5);
+  s.w.Step(0.5);
   EXPECT_TRUE(LoggedAs(s.w, "CompleteUpdate failed: NothingDownloaded", platform::LogLevel::Error));
   EXPECT_FALSE(s.checker->isCompletingUpdate);
 
   s.store().settings().completeError = AppUpdateErrorCode::NoError;
   s.checker->flexibleUpdateRequest->Report({AppUpdateErrorCode::NoError, AppUpdateStatus::Downloaded});
-  s.w.Run(0.5);
+  s.w.Step(0.5);
   EXPECT_EQ(s.store().completeUpdateCalls(), 2);
   EXPECT_EQ(s.store().restarts(), 1);
 }
@@ -171,8 +171,8 @@ TEST(StoreUpdate, InstaceIsTheCheckerCreatedLast) {
   EXPECT_EQ(GoogleReviewAndUpdate::Instace.get(), &first);
   auto& second = s.AddChecker();
   EXPECT_EQ(GoogleReviewAndUpdate::Instace.get(), &second);
-  s.w.Run(0.5);
-  EXPECT_EQ(s.w.log().Count("No update available"), 2);  // every checker runs its own check
+  s.w.Step(0.5);
+  EXPECT_EQ(s.w.log.Count("No update available"), 2);  // every checker runs its own check
 }
 
 // ---- The review ----
@@ -184,17 +184,17 @@ TEST(StoreReview, ARequestAsksForAFlowLaunchesItAndClearsTheToken) {
   checker.RequestReview();
   EXPECT_EQ(s.store().reviewManagersCreated(), 1);
   EXPECT_NE(checker.reviewManager, nullptr);
-  s.w.Run(0.3);
+  s.w.Step(0.3);
   EXPECT_EQ(s.store().reviewFlowsLaunched(), 1);
   EXPECT_TRUE(checker.reviewInfo.has_value());  // held while the store's dialog is up
-  s.w.Run(0.3);
+  s.w.Step(0.3);
   EXPECT_FALSE(checker.reviewInfo.has_value());
-  EXPECT_EQ(s.w.log().Count("Review completed"), 1);
+  EXPECT_EQ(s.w.log.Count("Review completed"), 1);
 
   checker.RequestReview();  // each request is independent
-  s.w.Run(0.6);
+  s.w.Step(0.6);
   EXPECT_EQ(s.store().reviewManagersCreated(), 2);
-  EXPECT_EQ(s.w.log().Count("Review completed"), 2);
+  EXPECT_EQ(s.w.log.Count("Review completed"), 2);
 }
 
 TEST(StoreReview, AFailedRequestIsAnOrdinaryLineAndLaunchesNothing) {
@@ -202,10 +202,10 @@ TEST(StoreReview, AFailedRequestIsAnOrdinaryLineAndLaunchesNothing) {
   s.store().settings().requestFlowError = services::ReviewErrorCode::RequestFailed;
   auto& checker = s.AddChecker();
   checker.RequestReview();
-  s.w.Run(0.6);
+  s.w.Step(0.6);
   EXPECT_TRUE(LoggedAs(s.w, "Review request failed: RequestFailed", platform::LogLevel::Info));
   EXPECT_EQ(s.store().reviewFlowsLaunched(), 0);
-  EXPECT_FALSE(s.w.log().Contains("Review completed"));
+  EXPECT_FALSE(s.w.log.Contains("Review completed"));
 }
 
 TEST(StoreReview, AFlowThatEndsWithAnErrorStillCompletes) {
@@ -213,10 +213,10 @@ TEST(StoreReview, AFlowThatEndsWithAnErrorStillCompletes) {
   s.store().settings().launchFlowError = services::ReviewErrorCode::LaunchFailed;
   auto& checker = s.AddChecker();
   checker.RequestReview();
-  s.w.Run(0.6);
-  EXPECT_EQ(s.w.log().Count("Review completed"), 1);
+  s.w.Step(0.6);
+  EXPECT_EQ(s.w.log.Count("Review completed"), 1);
   EXPECT_FALSE(checker.reviewInfo.has_value());
 }
 
 }  // namespace
-}  // namespace adsperiphery
+}  // namespace adstest
