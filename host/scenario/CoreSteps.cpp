@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -44,7 +45,7 @@ WrittenValue CompileValue(const json& v, const platform::FieldType& type, const 
   if (type.isCallbackList) p.Fail(path, "callback lists are not written from scenarios");
   switch (type.kind) {
     case Value::Kind::Int:
-      if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>())
+      if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>() && std::abs(v.get<double>()) <= INT_MAX)
         s.plain = Value(static_cast<long long>(v.get<double>()));
       else
         s.plain = Value(static_cast<long long>(p.Integer(v, path)));

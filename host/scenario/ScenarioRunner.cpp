@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -87,6 +88,10 @@ double ScenarioParser::Number(const json& v, const std::string& path) const {
 
 int ScenarioParser::Integer(const json& v, const std::string& path) const {
   if (!v.is_number_integer()) Fail(path, "expected an integer, got " + std::string(platform::JsonKindName(v)));
+  // get<int> would wrap a bigger one round silently.
+  if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                             : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+    Fail(path, "out of range: " + v.dump() + " does not fit an integer");
   return v.get<int>();
 }
 

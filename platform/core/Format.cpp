@@ -10,9 +10,14 @@ std::string FormatTimer(double seconds) {
   long long whole = static_cast<long long>(std::llabs(static_cast<long long>(r)));
   std::string digits = std::to_string(whole);
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-  digits.insert(digits.size() - 2, ":");
-  if (r < 0) digits.insert(0, "-");
-  return digits;
+  // Appended rather than inserted: GCC 12 warns falsely (-Wrestrict) on the inserts at -O3.
+  std::string out;
+  out.reserve(digits.size() + 2);
+  if (r < 0) out += '-';
+  out.append(digits, 0, digits.size() - 2);
+  out += ':';
+  out.append(digits, digits.size() - 2, 2);
+  return out;
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -4,9 +4,12 @@
 
 namespace platform {
 
-RoutineRunner::~RoutineRunner() {
+RoutineRunner::~RoutineRunner() { Clear(); }
+
+void RoutineRunner::Clear() {
   for (auto& e : entries_)
     if (e.handle) e.handle.destroy();
+  entries_.clear();
 }
 
 RoutineId RoutineRunner::Start(const Component* owner, Routine routine, double now, uint64_t frame) {
@@ -83,7 +86,7 @@ void RoutineRunner::ResumeDue(double now, uint64_t frame) {
     bool due = false;
     switch (p.wait) {
       case Routine::Wait::None: due = true; break;
-      case Routine::Wait::Seconds: due = now >= p.resumeAt - 1e-9; break;
+      case Routine::Wait::Seconds: due = frame > p.frame && now >= p.resumeAt - 1e-9; break;
       case Routine::Wait::Frame: due = frame > p.frame; break;
       case Routine::Wait::EndOfFrame: due = false; break;
       case Routine::Wait::Until: due = p.until && p.until(); break;

@@ -64,13 +64,15 @@ class Routine {
   Handle h_;
 };
 
-// Scaled seconds: stands still at time scale 0.
+// Scaled seconds: stands still at time scale 0. Like every wait but the end-of-frame one, it ends in
+// a later frame than the one it began in, even for 0 seconds.
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = Routine::Wait::Seconds;
     h.promise().resumeAt = h.promise().now + seconds;
+    h.promise().frame = h.promise().nowFrame;
   }
   void await_resume() const noexcept {}
 };
@@ -127,6 +129,8 @@ class RoutineRunner {
   RoutineId Start(const Component* owner, Routine routine, double now, uint64_t frame);
   void Stop(RoutineId id);
   void StopAll(const Component* owner);
+  // Ends every routine now (the world's teardown, while their owners still exist).
+  void Clear();
   bool IsRunning(RoutineId id) const;
   size_t Count(const Component* owner) const;
   size_t Count() const { return entries_.size(); }

@@ -108,7 +108,8 @@ void TweenRunner::Kill(TweenId id, bool complete) {
   auto kill = [&](Entry& e) {
     if (e.id != id || e.dead) return;
     e.dead = true;
-    if (complete) {
+    // A destroyed target is never written to: its memory may be gone already.
+    if (complete && e.target && e.target->alive) {
       if (!e.begun && e.begin) e.begin();
       e.apply(1.0f);
       if (e.onComplete) e.onComplete();

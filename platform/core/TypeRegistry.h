@@ -3,6 +3,7 @@
 #include "platform/core/Asset.h"
 #include "platform/core/Value.h"
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,12 @@ struct RefTarget<Ref<T>> {
 
 namespace detail {
 std::string Mismatch(Value::Kind want, const Value& got);
+// An empty text when the number fits an int; otherwise why not (a cast would wrap it silently).
+inline std::string IntRange(const Value& x) {
+  const double d = x.AsNumber();
+  if (d >= static_cast<double>(INT_MIN) && d <= static_cast<double>(INT_MAX)) return {};
+  return "out of range: " + x.ToString() + " does not fit an integer";
+}
 // "[i]: ", the prefix of a message about a list element.
 std::string AtIndex(size_t i);
 Component* FindComponentOn(GameObject& object, const std::function<bool(const Component*)>& accepts);
@@ -124,6 +131,7 @@ struct FieldTraits<int> {
   static Value Get(const int& v) { return Value(v); }
   static std::string Set(int& v, const Value& x) {
     if (!x.IsNumber()) return detail::Mismatch(Value::Kind::Int, x);
+    if (std::string why = detail::IntRange(x); !why.empty()) return why;
     v = static_cast<int>(x.AsInt());
     return {};
   }
@@ -174,6 +182,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Value Get(const E& v) { return Value(static_cast<int>(v)); }
   static std::string Set(E& v, const Value& x) {
     if (!x.IsNumber()) return detail::Mismatch(Value::Kind::Int, x);
+    if (std::string why = detail::IntRange(x); !why.empty()) return why;
     v = static_cast<E>(x.AsInt());
     return {};
   }

@@ -38,6 +38,8 @@ World::World(WorldOptions options)
     : options_(options), random_(options.seed), clock_(std::make_unique<FakeClock>()) {}
 
 World::~World() {
+  // A routine's frame never outlives its owner: its locals go while the components still stand.
+  routines_.Clear();
   // Tear down without callbacks: nothing may run against a half-destroyed world.
   auto kill = [](GameObject& o) {
     for (auto& c : o.components_) c->MarkDestroyed();
@@ -634,7 +636,7 @@ GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotatio
 //     then the systems' end of frame (the preference store commits here);
 // 12. the host draws (outside the world).
 void World::Step(float frameSeconds) {
-  if (frameSeconds < 0) frameSeconds = 0;
+  if (!(frameSeconds >= 0)) frameSeconds = 0;  // negative or NaN
   time_.frameCount++;
   time_.unscaledDeltaTime = frameSeconds;
   time_.unscaledTime += frameSeconds;

@@ -137,7 +137,7 @@ class World {
   void Step(float frameSeconds);
   const TimeState& time() const { return time_; }
   float deltaTime() const { return time_.deltaTime; }
-  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  void SetTimeScale(float scale) { time_.timeScale = scale >= 0 ? scale : 0; }  // negative or NaN: 0
   // The project's fixed step; 0.02 s unless set.
   void SetFixedDeltaTime(float seconds) {
     if (seconds > 0) time_.fixedDeltaTime = seconds;

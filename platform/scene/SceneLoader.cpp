@@ -41,7 +41,10 @@ struct JsonPath {
     std::string out;
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
       if ((*it)->index >= 0) {
-        out += "[" + std::to_string((*it)->index) + "]";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + text at -O3.
+        out += '[';
+        out += std::to_string((*it)->index);
+        out += ']';
       } else {
         if (!out.empty()) out += ".";
         out += (*it)->key;
@@ -569,7 +572,18 @@ void Builder::SetFields() {
     std::string error;
     Value value = ToValue(*p.value, p.field->type, *p.scope, error);
     if (error.empty()) error = p.field->set(*p.component, value);
-    if (!error.empty()) Fail(*p.scope, p.path, error);
+    if (error.empty()) continue;
+    // "[2]: why" from inside a list belongs to the path: "fields.numbers[2]: why".
+    const JsonPath* at = p.path;
+    for (;;) {
+      size_t close = error.find("]: ");
+      if (error.empty() || error[0] != '[' || close == std::string::npos || close < 2 ||
+          error.find_first_not_of("0123456789", 1) != close)
+        break;
+      at = I(at, std::stoul(error.substr(1, close - 1)));
+      error.erase(0, close + 3);
+    }
+    Fail(*p.scope, at, error);
   }
   pending_.clear();
 }

@@ -183,6 +183,8 @@ LoadResult<SceneManager*> SetUpScenes(World& world, const std::string& assetsDir
   if (world.Get<SceneManager>()) return LoadError{"", "", "the world has a scene manager already", ""};
   world.assets() = std::move(staged);
   ApplyLayers(world, settings.value());
+  // The project's fixed step drives the world's fixed updates with or without a physics layer.
+  world.SetFixedDeltaTime(settings->fixedTimestep);
   return &world.AddSystem<SceneManager>(world, std::move(settings.value()), assetsDir);
 }
 

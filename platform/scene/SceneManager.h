@@ -84,8 +84,8 @@ class Resources {
                                  GameObject* parent = nullptr);
 };
 
-// The host's start: reads assets/project.json, names the layers, loads the shared asset files and
-// adds the scene manager. Nothing is added to the world on error.
+// The host's start: reads assets/project.json, names the layers, sets the fixed step, loads the
+// shared asset files and adds the scene manager. Nothing is added to the world on error.
 LoadResult<SceneManager*> SetUpScenes(World& world, const std::string& assetsDir);
 
 }  // namespace platform

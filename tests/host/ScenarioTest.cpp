@@ -22,6 +22,7 @@ class Counter : public Component {
   int frames = 0;
   std::string label;
   Ref<GameObject> target;
+  std::vector<Ref<GameObject>> spots;
   Vec3 seen{0};
   bool focused = true;
   bool online = true;
@@ -45,6 +46,7 @@ class Counter : public Component {
         .Field("frames", &Counter::frames)
         .Field("label", &Counter::label)
         .Field("target", &Counter::target)
+        .Field("spots", &Counter::spots)
         .Field("seen", &Counter::seen)
         .Field("focused", &Counter::focused)
         .Field("online", &Counter::online)
@@ -183,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioOutcomeTest, ::testing::Values(
     Outcome{"wrong argument count", R"({"steps": [{"call": "Counter.Add"}]})", 2, {"steps[0].args: Counter.Add takes 1 argument"}},
     Outcome{"wrong value type", R"({"steps": [{"set": "Counter.count", "value": "x"}]})", 2, {"steps[0].value: expected an integer"}},
     Outcome{"misspelt step key", R"({"steps": [{"wait": 1, "timout": 3}]})", 2, {"steps[0].timout: unknown key 'timout'"}},
+    Outcome{"integer too big", R"({"prefs": {"Quest": 5000000000}, "steps": []})", 2,
+            {"prefs.Quest: out of range: 5000000000 does not fit an integer"}},
     Outcome{"bad reachability", R"({"device": {"reachability": "wifi"}, "steps": []})", 2, {"device.reachability: expected \"none\", \"carrier\" or \"lan\""}},
     Outcome{"bad match", R"({"steps": [{"expect": {"log": "x", "match": "regex"}}]})", 2, {"steps[0].expect.match"}},
     Outcome{"first scene not in the build list", R"({"scene": "Garden", "steps": []})", 2, {"scene: no scene named 'Garden'"}},
@@ -226,6 +230,23 @@ TEST_F(ScenarioTest, LayersPlugInStepsChecksAndSetUpKeys) {
       << output;
   EXPECT_EQ(Run(R"({"steps": [{"poke": 2}, {"expect": {"pokes": 3}}]})"), 1) << output;
   EXPECT_NE(output.find("expected 3 pokes, found 2"), std::string::npos) << output;
+}
+
+TEST_F(ScenarioTest, TypeTargetsPreferActiveObjectsAndFieldTargetsReachListElements) {
+  Write("project.json", R"({"buildList": ["Twins"]})");
+  Write("scenes/Twins.json", R"({"objects": [
+      {"id": "sleeper", "name": "Sleeper", "active": false, "components": [{"type": "Counter", "fields": {"label": "asleep"}}]},
+      {"id": "awake", "name": "Awake", "components": [{"type": "Counter",
+          "fields": {"label": "awake", "spots": [{"ref": "awake"}, {"ref": "sleeper"}]}}]}]})");
+  EXPECT_EQ(Run(R"({"steps": [
+      {"expect": {"value": "Counter.label", "is": "awake"}},
+      {"expect": {"value": "Counter.spots[1]", "is": "path:Sleeper"}},
+      {"expect": {"active": "Counter.spots[0]", "is": true}},
+      {"expect": {"active": "Counter.spots[1]", "is": false}},
+      {"expect": {"exists": "Counter.spots[2]", "is": false}},
+      {"active": "path:Awake", "value": false},
+      {"expect": {"value": "Counter.label", "is": "asleep"}}]})"), 0) << output;
+  EXPECT_NE(output.find("6 passed, 0 failed"), std::string::npos) << output;
 }
 
 TEST_F(ScenarioTest, APreferenceFileKeepsWhatTheRunWrote) {

@@ -93,6 +93,39 @@ TEST_F(Routines, WaitSecondsCountsScaledTime) {
   EXPECT_TRUE(Saw("slow@7"));
 }
 
+TEST_F(Routines, AWaitOfZeroSecondsBegunInUpdateEndsInTheNextFrame) {
+  Recorder* r = AddRecorder(*world.CreateObject("Starter"), "Starter");
+  r->onUpdate = [this](Recorder& self) {
+    if (self.updates == 1) waiter->StartRoutine(waiter->Seconds("zero", 0));
+  };
+  Frames(1);
+  EXPECT_FALSE(Saw("zero@1"));  // never inside the frame that began the wait
+  Frames(1);
+  EXPECT_TRUE(Saw("zero@2"));
+}
+
+// Records, when a routine's frame goes, whether its owner still stood.
+struct OwnerWitness {
+  Ref<Component> owner;
+  bool* ownerStood;
+  ~OwnerWitness() { *ownerStood = static_cast<bool>(owner); }
+};
+
+TEST_F(Routines, TheWorldsTeardownEndsRoutinesWhileTheirOwnersStand) {
+  bool stood = false;
+  {
+    World local;
+    auto* w = local.CreateObject("W")->AddComponent<Waiter>();
+    w->StartRoutine([](Component* self, bool* out) -> Routine {
+      OwnerWitness witness{Ref<Component>(self), out};
+      co_await NextFrame{};
+      co_await WaitSeconds{100};
+    }(w, &stood));
+    local.Step(0.1f);
+  }
+  EXPECT_TRUE(stood);
+}
+
 TEST_F(Routines, TimeScaleZeroStopsWaitSecondsButNotFrames) {
   world.SetTimeScale(0);
   waiter->StartRoutine(waiter->Seconds("s", 0.1f));

@@ -2,6 +2,8 @@
 
 #include "tests/platform/core/CoreTestSupport.h"
 
+#include <cmath>
+
 namespace coretest {
 namespace {
 
@@ -25,10 +27,15 @@ TEST_F(Time, TheFrameTimeIsScaledAndUnscaledTimeIsNot) {
   EXPECT_EQ(world.timeScale(), 0.0f);
 }
 
-TEST_F(Time, ANegativeFrameTimeCountsAsZero) {
+TEST_F(Time, ANegativeOrNotANumberFrameTimeCountsAsZero) {
   world.Step(-1);
-  EXPECT_EQ(world.time().time, 0.0);
-  EXPECT_EQ(world.time().frameCount, 1u);
+  world.Step(std::nanf(""));  // would poison every later time
+  world.Step(0.1f);
+  EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 0.1, 1e-6);
+  EXPECT_EQ(world.time().frameCount, 3u);
+  world.SetTimeScale(std::nanf(""));
+  EXPECT_EQ(world.timeScale(), 0.0f);
 }
 
 TEST_F(Time, FixedStepsOf20MillisecondsKeepPaceWithScaledTime) {

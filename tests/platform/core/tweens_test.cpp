@@ -112,6 +112,18 @@ TEST_F(Tweens, AFloatPropertyTweenDiesWithTheComponentThatOwnsIt) {
   EXPECT_EQ(world.tweens().Count(), 0u);
 }
 
+TEST_F(Tweens, KillingWithCompletionAfterTheTargetIsGoneWritesNothing) {
+  Gauge* g = world.CreateObject("Image")->AddComponent<Gauge>();
+  int writes = 0, done = 0;
+  TweenId id = TweenFloat(world, *g, [g] { return g->fill; }, [&](float) { ++writes; }, 1.0f, 1.0f,
+                          {.onComplete = [&] { ++done; }});
+  world.Destroy(g);
+  Frames(1);  // the tween still ran this frame; the component's memory goes at its end
+  world.tweens().Kill(id, true);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(done, 0);
+}
+
 TEST_F(Tweens, TwoTweensOnOneObjectRunSideBySide) {
   TweenLocalPositionAxis(*o, 0, 5, 1.0f);
   TweenLocalPositionAxis(*o, 1, 3, 0.5f);

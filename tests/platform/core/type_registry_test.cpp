@@ -151,7 +151,11 @@ TEST_F(TypeRegistryTest, AValueOfTheWrongKindIsRefusedWithTheReason) {
   EXPECT_EQ(Set("offset", Vec2(1, 2)), "expected a 3-vector, got a 2-vector");
   EXPECT_EQ(Set("tint", Vec3(1, 1, 1)), "expected a colour or 4-vector, got a 3-vector");
   EXPECT_EQ(Set("title", 5), "expected a text, got an integer");
+  // Too big for an int: refused rather than wrapped round.
+  EXPECT_EQ(Set("count", 5000000000LL), "out of range: 5000000000 does not fit an integer");
+  EXPECT_EQ(Set("mode", -3000000000LL), "out of range: -3000000000 does not fit an integer");
   EXPECT_EQ(s->count, 0);
+  EXPECT_EQ(s->mode, Mode::Easy);
   EXPECT_FALSE(s->enabledFlag);
 }
 

@@ -19,6 +19,24 @@ std::string SceneOf(const std::vector<std::string>& objects) {
   return R"({"objects": [)" + list + "]}";
 }
 
+// Kept from its Awake; a later copy (scene 0 loaded again) takes its own object away.
+class Keeper : public Component {
+ public:
+  static inline Ref<Keeper> instance;
+  Ref<GameObject> watched;
+  void Awake() override {
+    if (instance && instance.get() != this) {
+      world().Destroy(&gameObject());
+      return;
+    }
+    instance = this;
+    world().KeepAcrossLoads(&gameObject());
+  }
+  void Start() override { Trace().push_back(gameObject().name() + ".KeeperStart"); }
+  static void Register(TypeBuilder<Keeper>& t) { t.Field("watched", &Keeper::watched); }
+};
+PLATFORM_REGISTER_COMPONENT(Keeper);
+
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { Trace().clear(); }
@@ -69,6 +87,26 @@ TEST_F(SceneManagerTest, LoadTearsTheOldSceneDownThenBuildsTheNewOneAtTheEndOfTh
   EXPECT_EQ(world.FindByPath("Old"), nullptr);
   EXPECT_FALSE(world.scheduler().IsPending(old, "Ping"));
   EXPECT_TRUE(log.Contains("Loaded scene Second (build index 1, 2 objects)"));
+}
+
+TEST_F(SceneManagerTest, AKeptSingletonOutlivesItsLaterCopiesAndLetsGoOfTheOldScene) {
+  auto& scenes = Start({{"Zero", SceneOf({R"({"id": "post", "name": "Post"})",
+                                          R"({"name": "Manager", "components": [{"type": "Keeper", "fields": {"watched": {"ref": "post"}}}]})"})}});
+  ASSERT_TRUE(scenes.LoadSceneNow(0).ok());
+  world.Step(kFrame);
+  Keeper* first = Keeper::instance.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->watched);
+  for (int reload = 0; reload < 2; ++reload) {
+    ASSERT_TRUE(scenes.ReloadActive());
+    world.Step(kFrame);  // the load, at the end of this frame
+    EXPECT_FALSE(first->watched) << "the old scene's Post is gone";
+    world.Step(kFrame);  // the copy's own destroy, at the end of this one
+  }
+  EXPECT_EQ(Keeper::instance.get(), first);
+  EXPECT_EQ(world.FindObjectsOfType<Keeper>(true), std::vector<Keeper*>{first});
+  EXPECT_EQ(Trace(), std::vector<std::string>{"Manager.KeeperStart"}) << "copies never start";
+  Keeper::instance.Reset();
 }
 
 TEST_F(SceneManagerTest, ReloadActiveBuildsTheSceneAgainByItsIndex) {
@@ -222,6 +260,13 @@ TEST_F(SceneManagerTest, SharedAssetsLiveAcrossLoads) {
   auto seen = world.FindByPath("B")->GetComponent<Probe>()->material;
   EXPECT_EQ(seen, fur);
   EXPECT_EQ(seen->color, Color::Green());
+}
+
+TEST_F(SceneManagerTest, TheProjectsFixedStepDrivesTheWorld) {
+  assets.Write("scenes/Level.json", SceneOf({}));
+  assets.Write("project.json", R"({"buildList": ["Level"], "physics": {"fixedTimestep": 0.05}})");
+  ASSERT_TRUE(SetUpScenes(world, assets.dir()).ok());
+  EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.05f);
 }
 
 TEST_F(SceneManagerTest, SceneBuiltHooksRunAfterTheCreationCallbacks) {
