@@ -1,0 +1,27 @@
+#pragma once
+// Complete: the other gameplay files build against this.
+// A balloon that a thrown dart pops; a new one comes back later. Filled in later; the operations
+// are declared and do nothing yet.
+#include "platform/core/World.h"
+
+#include <vector>
+
+namespace platform {
+class AudioSource;
+class ParticleSystem;
+}  // namespace platform
+
+class Baloon : public platform::Component {
+ public:
+  static void Register(platform::TypeBuilder<Baloon>& t);
+
+  std::vector<platform::Ref<platform::GameObject>> Baloons;  // one variant shows at a time
+  platform::Ref<platform::GameObject> baloonObject;
+  platform::Ref<platform::ParticleSystem> confettiFx;
+  bool isPos = false;  // popped, waiting for the respawn
+  platform::Ref<platform::AudioSource> baloonpopsound;
+
+  void Effect();
+  void EnableBallonObject();
+  void BaloonPop();
+};
