@@ -41,7 +41,7 @@ class NavMeshAgent : public Component {
   bool stopSent_ = false;         // the crowd holds the agent still
   bool arrived_ = false;
   int crowdIndex_ = -1;
-  uint64_t writtenVersion_ = 0;  // the transform version after our last write
+  Vec3 writtenPosition_{0};  // where our last write put the object
   Vec3 velocity_{0};
 };
 

@@ -287,7 +287,7 @@ void NavMeshWorld::PlaceInCrowd(NavMeshAgent& agent) {
     return;
   }
   t.SetPosition(feet + Vec3(0, agent.baseOffset, 0));
-  agent.writtenVersion_ = t.version();
+  agent.writtenPosition_ = t.position();
 }
 
 void NavMeshWorld::PushParams(NavMeshAgent& agent) {
@@ -349,8 +349,9 @@ void NavMeshWorld::OnNavigation(float dt) {
   for (auto& ref : agents_) {
     NavMeshAgent* a = ref.get();
     if (!a || a->crowdIndex_ < 0) continue;
-    // Moved from outside since our last write: start over from there.
-    if (a->transform().version() != a->writtenVersion_) PlaceInCrowd(*a);
+    // Moved from outside since our last write: start over from there. A turn alone is no move
+    // (a chaser turns toward its target every frame and must keep its pace).
+    if (SqrMagnitude(a->transform().position() - a->writtenPosition_) > 1e-8f) PlaceInCrowd(*a);
     if (a->crowdIndex_ < 0) continue;
     PushParams(*a);
     if (a->isStopped) {
@@ -384,7 +385,7 @@ void NavMeshWorld::OnNavigation(float dt) {
     Vec3 flat{a->velocity_.x, 0, a->velocity_.z};
     if (a->updateRotation && SqrMagnitude(flat) > 1e-4f)
       t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), a->angularSpeed * dt));
-    a->writtenVersion_ = t.version();
+    a->writtenPosition_ = t.position();
   }
 }
 

@@ -155,6 +155,20 @@ TEST_F(NavTest, AgentMovedFromOutsideGoesOnFromThere) {
   EXPECT_LT(Distance(mom->transform().position(), Vec3(5, 0, -8)), 0.2f);
 }
 
+TEST_F(NavTest, TurningTheAgentFromOutsideKeepsItsPace) {
+  ASSERT_TRUE(nav().Build());
+  NavMeshAgent* mom = AddAgent({-8, 0, -8});
+  mom->speed = 2;
+  mom->acceleration = 8;
+  mom->SetDestination({8, 0, -8});
+  for (int frame = 0; frame < 100; ++frame) {
+    // As a chaser does: turn toward the target every frame.
+    mom->transform().SetRotation(LookRotation(Vec3(1, 0, 0)));
+    world_.Step(0.02f);
+  }
+  EXPECT_GT(mom->transform().position().x + 8, 3.0f);
+}
+
 TEST(NavBuild, NothingWalkableIsAnErrorAndLeavesNoMesh) {
   World world;
   GameObject* crate = world.CreateObject("Crate");
