@@ -77,15 +77,21 @@ int main(int argc, char** argv) {
   platform::AddStderrSink(level);
 
   bool window = !headless && scenario.empty();
-#ifdef CATGAME_WINDOW
-  if (window && !HasDisplay()) {
-    std::cerr << "catgame: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
-    window = false;
-  }
-#else
-  if (window) std::cerr << "catgame: this build has no window host; running headless\n";
-  window = false;
+  bool canOpenWindow = HasDisplay();
+#ifndef CATGAME_WINDOW
+  canOpenWindow = false;
 #endif
+  if (window && !canOpenWindow) {
+    window = false;
+    // Asked for the game but there is no screen: show what the game does, headless.
+    if (scene.empty() && seconds < 0 && screenshot.empty()) {
+      std::cerr << "catgame: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the headless demo "
+                   "(--headless runs the plain frame loop)\n";
+      scenario = (std::filesystem::path(assets) / "demo" / "first-minutes.json").string();
+    } else {
+      std::cerr << "catgame: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    }
+  }
 
   if (!scenario.empty()) {
     host::ScenarioOptions options;
