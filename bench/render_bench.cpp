@@ -1,11 +1,14 @@
-// The window host's drawing of a busy frame: about 300 primitives under a main camera, then a HUD
-// canvas of images, fills and texts, at 1280 x 720 on Mesa's software renderer (a private Xvfb
-// when there is no display). Target: 60 frames per second, so under 16.7 ms a frame.
+// The window host's drawing of a frame at 1280 x 720 on Mesa's software renderer (a private Xvfb
+// when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), and
+// the shipping gameplay scene as the cat sees it. Target: 60 frames per second, so under 16.7 ms.
 
+#include "host/Run.h"
 #include "host/desktop/Renderer.h"
 #include "host/desktop/VirtualDisplay.h"
 #include "host/desktop/Window.h"
+#include "platform/device/Preferences.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MeshRenderer.h"
@@ -73,7 +76,9 @@ void BuildLevel(World& world) {
   }
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// Draws frames of a world that `build` fills, in a window of its own.
+template <class Build>
+void RenderFrames(benchmark::State& state, Build build) {
   std::unique_ptr<host::VirtualDisplay> display;
   const char* shown = std::getenv("DISPLAY");
   std::string error;
@@ -92,20 +97,55 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  World world;
-  BuildLevel(world);
-  world.Step(0.02f);
+  std::unique_ptr<World> world = build(error);
+  if (!world) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  world->Step(0.02f);
   {
-    host::Renderer renderer("assets", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     for (auto _ : state) {
       renderer.BeginFrame(window->DrawableSize());
-      renderer.DrawScene(world);
-      renderer.DrawUi(world, nullptr);
+      renderer.DrawScene(*world);
+      renderer.DrawUi(*world, nullptr);
       renderer.Finish();
     }
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_RenderFrame(benchmark::State& state) {
+  RenderFrames(state, [](std::string&) {
+    auto world = std::make_unique<World>();
+    BuildLevel(*world);
+    return world;
+  });
+}
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderGameplayScene(benchmark::State& state) {
+  RenderFrames(state, [](std::string& error) -> std::unique_ptr<World> {
+    host::RunConfig config;
+    config.assetsDir = CATGAME_ASSETS_DIR;
+    auto built = host::BuildWorld(config);
+    if (!built) {
+      error = built.message();
+      return nullptr;
+    }
+    std::unique_ptr<World> world = std::move(built.value());
+    auto* prefs = world->Get<Preferences>();
+    for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs->SetInt(key, 1);
+    auto loaded = SceneManager::Of(*world).LoadSceneNow("Cat Main GamePlay");
+    if (!loaded) {
+      error = loaded.message();
+      return nullptr;
+    }
+    for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
+    return world;
+  });
+}
+BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 
 }  // namespace
