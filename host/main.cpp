@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     host::DesktopOptions desktop;
     desktop.assetsDir = assets;
     desktop.screenshotPath = screenshot;
-    desktop.seconds = seconds;
+    // A screenshot without a time is taken after two seconds, never after an endless run.
+    desktop.seconds = !screenshot.empty() && seconds < 0 ? 2 : seconds;
     desktop.showFrameTime = showFrameTime;
     int code = host::RunDesktop(w, desktop);
     w.Quit();
