@@ -1,10 +1,32 @@
 #include "game/gameplay/onboarding/StartCutScene.h"
 
+#include "game/Ads_Data/Ads_Manager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 
-// The intro is filled in later; the hooks exist so the scene and its animation events bind
-// against them, and each does nothing.
+namespace {
+
+constexpr float kFadeSeconds = 2.5f;  // the fade screen before the animation starts
+
+void Show(const platform::Ref<platform::GameObject>& object, bool show) {
+  if (object) object->SetActive(show);
+}
+
+void Play(const platform::Ref<platform::AudioSource>& source) {
+  if (source) source->Play();
+}
+
+void PlayState(const platform::Ref<platform::Animator>& animator, const char* state) {
+  if (animator) animator->Play(state);
+}
+
+void SetMoveSpeed(const platform::Ref<platform::Animator>& animator, float speed) {
+  if (animator) animator->SetFloat("MoveSpeed", speed);
+}
+
+}  // namespace
 
 void StartCutScene::Register(platform::TypeBuilder<StartCutScene>& t) {
   using S = StartCutScene;
@@ -42,19 +64,57 @@ void StartCutScene::Register(platform::TypeBuilder<StartCutScene>& t) {
 }
 PLATFORM_REGISTER_COMPONENT(StartCutScene);
 
-void StartCutScene::SkipCutScene() {}
-void StartCutScene::OpensAudio() {}
-void StartCutScene::CloseAudio() {}
-void StartCutScene::letterAudio() {}
-void StartCutScene::footstepAudio() {}
-void StartCutScene::catMeowAudio() {}
-void StartCutScene::GrannyAudio() {}
-void StartCutScene::CatIdle() {}
-void StartCutScene::CatRun() {}
-void StartCutScene::GrannyWalk() {}
-void StartCutScene::GrannyIdle() {}
-void StartCutScene::DoorOpen() {}
-void StartCutScene::DoorClose() {}
-void StartCutScene::CutSceneEnd() {}
-void StartCutScene::ShowCutScene() {}
-void StartCutScene::EnableAnimator() {}
+void StartCutScene::Start() {
+  anim = GetComponent<platform::Animator>();
+  auto* prefs = world().Get<platform::Preferences>();
+  if (!prefs || prefs->GetInt("StartCut") != 1) {
+    ShowCutScene();
+    return;
+  }
+  SwitchOnPlay();
+}
+
+void StartCutScene::SkipCutScene() {
+  auto* device = world().Get<platform::Device>();
+  if (!Ads_Manager::instance || !device || !device->IsOnline()) return;
+  Ads_Manager::instance->ShowInterstitial(RewardUserDelegate::Bind(this, &StartCutScene::CutSceneEnd));
+}
+
+void StartCutScene::OpensAudio() { Play(OpenAudio); }
+void StartCutScene::CloseAudio() { Play(close); }
+void StartCutScene::letterAudio() { Play(letter); }
+void StartCutScene::footstepAudio() { Play(footsteps); }
+void StartCutScene::catMeowAudio() { Play(catmeow); }
+void StartCutScene::GrannyAudio() { Play(granyspeak); }
+void StartCutScene::CatIdle() { PlayState(CatAnim, "Arm_Cat|Idle_1"); }
+void StartCutScene::CatRun() { PlayState(CatAnim, "Arm_Cat|Run_F_IP"); }
+void StartCutScene::GrannyWalk() { SetMoveSpeed(GrannyAim, 0.2f); }
+void StartCutScene::GrannyIdle() { SetMoveSpeed(GrannyAim, 0); }
+void StartCutScene::DoorOpen() { PlayState(DoorAnim, "DoorsOpen"); }
+void StartCutScene::DoorClose() { PlayState(DoorAnim, "DoorsClose"); }
+
+// Safe to run again (the last animation event and a skip's late reward): the same key, the same
+// objects on, the intro's object off. The fade and a pending EnableAnimator are left alone.
+void StartCutScene::CutSceneEnd() {
+  if (auto* prefs = world().Get<platform::Preferences>()) prefs->SetInt("StartCut", 1);
+  SwitchOnPlay();
+}
+
+void StartCutScene::ShowCutScene() {
+  Show(FadeScreen, true);
+  Invoke<&StartCutScene::EnableAnimator>(kFadeSeconds);
+}
+
+void StartCutScene::EnableAnimator() {
+  Show(FadeScreen, false);
+  if (anim) anim->SetEnabled(true);
+}
+
+void StartCutScene::SwitchOnPlay() {
+  Show(player, true);
+  Show(FollowGranny, true);
+  Show(GameDoors, true);
+  Show(StartPanel, true);
+  Show(TutorialObject, true);
+  gameObject().SetActive(false);
+}

@@ -1,8 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
 // The intro of an installation's first play: a fade, then an animation whose events call the
-// hooks below; its end switches the objects of play on. Filled in later; the operations are
-// declared and do nothing yet.
+// hooks below; its end switches the objects of play on.
 #include "platform/core/World.h"
 
 namespace platform {
@@ -18,6 +17,8 @@ class StartCutScene : public platform::Component {
   platform::Ref<platform::Animator> GrannyAim, CatAnim, DoorAnim;
   platform::Ref<platform::GameObject> FadeScreen;
   platform::Ref<platform::AudioSource> OpenAudio, close, letter, footsteps, catmeow, granyspeak;
+
+  void Start() override;
 
   void SkipCutScene();
   void OpensAudio();
@@ -37,6 +38,8 @@ class StartCutScene : public platform::Component {
  private:
   void ShowCutScene();
   void EnableAnimator();
+  // The end state: the objects of play on, in order, then the intro's own object off.
+  void SwitchOnPlay();
 
   platform::Ref<platform::Animator> anim;  // on the intro's own object
 };

@@ -1,10 +1,42 @@
 #include "game/gameplay/onboarding/Tutorial.h"
 
 #include "game/gameplay/characters/Granny.h"
+#include "game/gameplay/core/GameManager.h"
+#include "platform/device/Preferences.h"
 #include "platform/ui/Text.h"
 
-// The steps and the banner are filled in later; until then the members exist so the gameplay
-// code and the scene bind against them, and each does nothing.
+namespace {
+
+constexpr float kMsgSeconds = 3.5f;       // ShowMsg: every message
+constexpr float kTutorialSeconds = 4.0f;  // ShowTutorial: a tutorial hint
+constexpr float kOpenStateDelay = 1.0f;   // "FirstOpen" written this long after the first frame
+constexpr float kHintDelay = 1.5f;        // from the first look or move to the next step
+
+constexpr const char* kPickHint = "Pik Any Item!";
+constexpr const char* kThrowHint = "Throw The Item On Mom!";
+
+// A missing key, or a world without a store, reads 0.
+int GetPref(platform::World& world, std::string_view key) {
+  auto* prefs = world.Get<platform::Preferences>();
+  return prefs ? prefs->GetInt(key) : 0;
+}
+
+void SetPref(platform::World& world, std::string_view key, int value) {
+  if (auto* prefs = world.Get<platform::Preferences>()) prefs->SetInt(key, value);
+}
+
+void Show(const platform::Ref<platform::GameObject>& object, bool show) {
+  if (object) object->SetActive(show);
+}
+
+bool Showing(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
+
+// Mom starts wandering once; a Mom already moving is left as she is.
+void StartMom(const platform::Ref<Granny>& granny) {
+  if (granny && !granny->StartMove) granny->GrannyMoveStart();
+}
+
+}  // namespace
 
 void Tutorial::Register(platform::TypeBuilder<Tutorial>& t) {
   using T = Tutorial;
@@ -39,17 +71,155 @@ PLATFORM_REGISTER_COMPONENT(Tutorial);
 // The most recently created one wins.
 void Tutorial::Awake() { instance = this; }
 
-void Tutorial::ShowMsg(std::string) {}
-void Tutorial::ShowTutorial(std::string) {}
-void Tutorial::DisableTutorial() {}
-void Tutorial::ShowArrow(platform::GameObject*) {}
-void Tutorial::ItemPik() {}
-void Tutorial::ItemThrow() {}
-void Tutorial::StartPanel() {}
-void Tutorial::InstructionPanel() {}
-void Tutorial::LookPanel() {}
-void Tutorial::MovePanel() {}
-void Tutorial::EndTutorial() {}
-void Tutorial::SetOpenState() {}
-void Tutorial::Look() {}
-void Tutorial::MoveJoy() {}
+void Tutorial::Start() {
+  auto& w = world();
+  if (GetPref(w, "GameTut") == 1 && granny && granny->gameObject().activeInHierarchy()) StartMom(granny);
+
+  // Opened before (an earlier run, or before a reload of the scene): straight to the stored step.
+  if (GetPref(w, "FirstOpen") == 1) {
+    Show(startPanel, false);
+    Show(instructionpanel, false);
+    Show(lookPanel, false);
+    Show(movePanel, false);
+    Show(touchPad, true);
+    Show(joyStick, true);
+    Show(OthersBtns, true);
+    switch (GetPref(w, "TutorialStatus")) {
+      case 0:
+        ShowArrow(Arrow(0));
+        ShowTutorial(kPickHint);
+        break;
+      case 1:
+        ShowArrow(Arrow(1));
+        break;
+      default:
+        break;
+    }
+  }
+  Invoke<&Tutorial::SetOpenState>(kOpenStateDelay);
+}
+
+void Tutorial::OnDisable() { WriteLeaveState(); }
+
+void Tutorial::OnApplicationQuit() { WriteLeaveState(); }
+
+// ---- The banner ----
+
+void Tutorial::ShowMsg(std::string msg) { ShowBanner(std::move(msg), kMsgSeconds); }
+
+void Tutorial::ShowTutorial(std::string msg) {
+  if (GetPref(world(), "GameTut") == 1) {
+    DisableTutorial();
+    return;
+  }
+  ShowBanner(std::move(msg), kTutorialSeconds);
+}
+
+void Tutorial::DisableTutorial() {
+  CancelInvoke<&Tutorial::DisableTutorial>();
+  Show(TutorialPanel, false);
+}
+
+void Tutorial::ShowArrow(platform::GameObject* target) {
+  for (auto& arrow : TutorialArrow) Show(arrow, false);
+  if (target) target->SetActive(true);
+}
+
+// ---- Steps ----
+
+void Tutorial::ItemPik() {
+  auto& w = world();
+  if (GetPref(w, "TutorialStatus") != 0) return;
+  ShowTutorial(kThrowHint);
+  ShowArrow(Arrow(1));
+  SetPref(w, "TutorialStatus", 1);
+}
+
+void Tutorial::ItemThrow() {
+  auto& w = world();
+  if (GetPref(w, "TutorialStatus") != 1) return;
+  Show(Arrow(1), false);
+  SetPref(w, "TutorialStatus", 2);
+  DisableTutorial();
+  EndTutorial();
+}
+
+void Tutorial::StartPanel() {
+  Show(startPanel, false);
+  SetOpenState();
+  auto& w = world();
+  if (GetPref(w, "StartPanel") == 0) {
+    Show(instructionpanel, true);
+    SetPref(w, "StartPanel", 1);
+  }
+}
+
+void Tutorial::InstructionPanel() {
+  Show(instructionpanel, false);
+  auto& w = world();
+  if (GetPref(w, "instPanel") == 0) {
+    Show(lookPanel, true);
+    Show(touchPad, true);
+    SetPref(w, "instPanel", 1);
+  }
+}
+
+void Tutorial::LookPanel() {
+  auto& w = world();
+  if (GetPref(w, "lookPanel") != 0) return;
+  SetPref(w, "lookPanel", 1);
+  Invoke<&Tutorial::Look>(kHintDelay);
+}
+
+void Tutorial::MovePanel() {
+  auto& w = world();
+  if (GetPref(w, "movePanel") != 0 || !Showing(joyStick)) return;
+  SetPref(w, "movePanel", 1);
+  Invoke<&Tutorial::MoveJoy>(kHintDelay);
+}
+
+void Tutorial::EndTutorial() {
+  auto& w = world();
+  if (GetPref(w, "GameTut") == 0) SetPref(w, "GameTut", 1);
+  gameObject().SetActive(false);
+}
+
+// ---- Private ----
+
+void Tutorial::SetOpenState() {
+  auto& w = world();
+  if (GetPref(w, "FirstOpen") == 0) SetPref(w, "FirstOpen", 1);
+}
+
+void Tutorial::Look() {
+  Show(lookPanel, false);
+  Show(movePanel, true);
+  Show(joyStick, true);
+}
+
+void Tutorial::MoveJoy() {
+  Show(movePanel, false);
+  ShowArrow(Arrow(0));
+  Show(OthersBtns, true);
+  ShowTutorial(kPickHint);
+  if (GameManager::instance) GameManager::instance->SetQuest(GetPref(world(), "Quest"));
+  StartMom(granny);
+}
+
+void Tutorial::ShowBanner(std::string msg, float seconds) {
+  DisableTutorial();
+  if (TutorialTxt) TutorialTxt->SetText(msg);
+  Show(TutorialPanel, true);
+  Invoke<&Tutorial::DisableTutorial>(seconds);
+}
+
+platform::GameObject* Tutorial::Arrow(std::size_t index) const {
+  return index < TutorialArrow.size() ? TutorialArrow[index].get() : nullptr;
+}
+
+void Tutorial::WriteLeaveState() {
+  auto& w = world();
+  if (GetPref(w, "FirstOpen") == 0) SetPref(w, "FirstOpen", 1);
+  SetPref(w, "lookPanel", 1);
+  SetPref(w, "movePanel", 1);
+}

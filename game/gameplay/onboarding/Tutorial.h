@@ -2,9 +2,9 @@
 // Complete: the other gameplay files build against this.
 // The first-run tutorial and the hint banner of the whole gameplay scene. The banner keeps working
 // after the tutorial ends, so the game controller, Mom and items post their hints through it.
-// The steps are filled in later; for now every operation is declared and does nothing.
 #include "platform/core/World.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,9 @@ class Tutorial : public platform::Component {
   platform::Ref<platform::Text> TutorialTxt;
 
   void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnApplicationQuit() override;
 
   // ---- The banner ----
   void ShowMsg(std::string msg);
@@ -49,4 +52,9 @@ class Tutorial : public platform::Component {
   void SetOpenState();
   void Look();
   void MoveJoy();
+
+  void ShowBanner(std::string msg, float seconds);
+  platform::GameObject* Arrow(std::size_t index) const;  // none past the list's end
+  // "FirstOpen" once, and the look and move hints count as done.
+  void WriteLeaveState();
 };
