@@ -895,38 +895,42 @@ int PartIndex(const btCollisionWorld::LocalShapeInfo* info) {
   return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, const GameObject* ignore)
-      : ClosestRayResultCallback(from, to), mask(mask), ignore(ignore) {}
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
+
+// The closest hit that passes the layer mask, the ignored subtree and (for rays) the trigger rule,
+// per part of a compound; `Base` is the ray or the convex-cast callback.
+template <class Base, bool kRay>
+struct ClosestAccepted : Base {
+  ClosestAccepted(const btVector3& from, const btVector3& to, uint32_t mask, const GameObject* ignore)
+      : Base(from, to), mask(mask), ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, true);
+    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, kRay);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  template <class Result>
+  btScalar Accept(Result& r, bool normalInWorldSpace) {
     const int part = PartIndex(r.m_localShapeInfo);
-    if (!PartAccepts(r.m_collisionObject, part, mask, ignore, true)) return m_closestHitFraction;
+    if (!PartAccepts(HitObject(r), part, mask, ignore, kRay)) return this->m_closestHitFraction;
     index = part;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Base::addSingleResult(r, normalInWorldSpace);
   }
   uint32_t mask;
   const GameObject* ignore;
   int index = -1;
 };
 
-struct CastCallback : btCollisionWorld::ClosestConvexResultCallback {
-  CastCallback(const btVector3& from, const btVector3& to, uint32_t mask, const GameObject* ignore)
-      : ClosestConvexResultCallback(from, to), mask(mask), ignore(ignore) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, false);
+struct RayCallback : ClosestAccepted<btCollisionWorld::ClosestRayResultCallback, true> {
+  using ClosestAccepted::ClosestAccepted;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    return Accept(r, normalInWorldSpace);
   }
+};
+
+struct CastCallback : ClosestAccepted<btCollisionWorld::ClosestConvexResultCallback, false> {
+  using ClosestAccepted::ClosestAccepted;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const int part = PartIndex(r.m_localShapeInfo);
-    if (!PartAccepts(r.m_hitCollisionObject, part, mask, ignore, false)) return m_closestHitFraction;
-    index = part;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Accept(r, normalInWorldSpace);
   }
-  uint32_t mask;
-  const GameObject* ignore;
-  int index = -1;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
