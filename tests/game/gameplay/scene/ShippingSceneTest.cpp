@@ -175,7 +175,10 @@ TEST(ShippingGameplayScene, EveryAimableObjectIsACompleteItemAndThereAreTwelveOf
 }
 
 TEST(ShippingGameplayScene, MomIsOnTheNavigationMeshAndWalksOnceStarted) {
-  GameplayScene s(Returning());
+  // A tutorial resumed at its pick step leaves her dormant until something starts her.
+  auto resumed = Returning();
+  resumed["GameTut"] = 0;
+  GameplayScene s(resumed);
   ASSERT_TRUE(s.ok);
   s.Seconds(0.2f);
   ASSERT_TRUE(Granny::instance);
@@ -186,11 +189,47 @@ TEST(ShippingGameplayScene, MomIsOnTheNavigationMeshAndWalksOnceStarted) {
   ASSERT_TRUE(platform::NavMeshWorld::Of(*s.world).IsBuilt());
   const platform::Vec3 start = mom.transform().position();
   s.Seconds(2);
-  EXPECT_LT(platform::Distance(mom.transform().position(), start), 1e-3f) << "dormant until the first pick-up";
+  EXPECT_LT(platform::Distance(mom.transform().position(), start), 1e-3f) << "dormant until started";
   mom.GrannyMoveStart();
   s.Seconds(3);
   EXPECT_GT(platform::Distance(mom.transform().position(), start), 0.3f) << "she walks her first leg";
   ExpectQuiet(s.log);
+}
+
+TEST(ShippingGameplayScene, AFinishedTutorialStartsMomAtTheFirstFrame) {
+  GameplayScene s(Returning());
+  ASSERT_TRUE(s.ok);
+  s.Seconds(0.2f);
+  ASSERT_TRUE(Granny::instance);
+  EXPECT_TRUE(Granny::instance->StartMove);
+}
+
+// The start order of the scene matters here: the intro's end state shows the start panel, the
+// tutorial's first frame hides it again and reveals the controls, and only then may the game
+// controller hide a finished tutorial.
+TEST(ShippingGameplayScene, ALaterStartRevealsTheControlsAndHidesThePanels) {
+  struct Case {
+    const char* name;
+    int gameTut;
+    bool tutorialUp;
+  };
+  for (const Case& c : {Case{"finished", 1, false}, Case{"resumed at the pick step", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    auto prefs = Returning();
+    prefs["GameTut"] = c.gameTut;
+    GameplayScene s(prefs);
+    ASSERT_TRUE(s.ok);
+    s.Seconds(0.2f);
+    for (const char* path : {"Cat", "Mom", "GameDoors", "GamePlayCanvas/PlayerControlls/LookPad",
+                             "GamePlayCanvas/PlayerControlls/Joystick", "GamePlayCanvas/PlayerControlls/OtherButtons"})
+      EXPECT_TRUE(s.At(path)->activeInHierarchy()) << path;
+    EXPECT_FALSE(s.At("StartCutScene")->activeSelf());
+    EXPECT_FALSE(s.At("GamePlayCanvas/FadeScreen")->activeSelf());
+    EXPECT_EQ(s.At("GamePlayCanvas/Tutorial")->activeSelf(), c.tutorialUp);
+    EXPECT_FALSE(s.At("GamePlayCanvas/Tutorial/StartPanel")->activeSelf());
+    EXPECT_EQ(s.At("GamePlayCanvas/Tutorial/PickArrow")->activeInHierarchy(), c.tutorialUp);
+    ExpectQuiet(s.log);
+  }
 }
 
 TEST(ShippingGameplayScene, AHitMomRunsAtTheCatOverTheMesh) {
