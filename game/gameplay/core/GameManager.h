@@ -176,7 +176,7 @@ class GameManager : public platform::Component {
   void Vibrate();
   void VibrationCalling();
 
-  // ---- Menu half (filled in later) ----
+  // ---- Menu half (the skin chooser filled in later) ----
   void SelectMode();
   void GoToGamePlay();
   void General_Loading();

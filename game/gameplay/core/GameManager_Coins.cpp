@@ -69,6 +69,8 @@ void GameManager::Assign_Coins() {
   if (!CoinManager::Instance) return;
   Show(rewardParticles, true);
   CoinManager::Instance->AddCoins(500);
+  // The mirror writes only its own text; the HUD counter would go on showing the old balance.
+  UpdateCoins();
   Invoke<&GameManager::offParticle>(2);
 }
 

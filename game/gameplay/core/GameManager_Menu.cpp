@@ -1,24 +1,132 @@
-// The menu half of the game controller and its skill effects on Mom. Filled in later: until then
-// every handler here does nothing.
+// The menu half of the game controller: the mode locks, the offline notice, the environment choice,
+// the loading sequence into play and the in-game environment switch. The skin chooser and the skill
+// effects on Mom are filled in later: until then those handlers do nothing.
 #include "game/gameplay/core/GameManager.h"
 
-void GameManager::MenuStart() {}
-void GameManager::SelectMode() {}
-void GameManager::GoToGamePlay() {}
-void GameManager::General_Loading() {}
-void GameManager::MenuPlay() {}
-void GameManager::ShowInterLoading() {}
-void GameManager::LoadGamePlay() {}
-void GameManager::HomeMode() {}
-void GameManager::OfficeMode() {}
-void GameManager::OutdoorMode() {}
+#include "game/Ads_Data/Ads_Manager.h"
+#include "game/gameplay/characters/Granny.h"
+#include "game/gameplay/core/GameManagerInternal.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "services/Services.h"
+
+#include <string>
+
+using namespace gamecore;
+
+namespace {
+
+constexpr float kMenuLoadingSeconds = 6;  // the bar's run; the scene changes before it is full
+constexpr float kMenuAdDelay = 3;
+constexpr float kMenuLoadDelay = 5;
+constexpr float kSwitchLoadingSeconds = 5;
+constexpr float kSwitchLoadDelay = 4;
+
+void LogModeEvent(platform::World& world, int env) {
+  if (auto* s = services::Services::Of(world)) s->analytics().LogEvent("Select_Mode_" + std::to_string(env));
+}
+
+}  // namespace
+
+void GameManager::MenuStart() {
+  if (!IsOnline(world())) Show(NetworkPanel, true);
+  // The fourth quest done opens the two lockable modes; before that the scene's locks stand.
+  if (GetPref(world(), "Quest") > 3) {
+    Show(ModeLock1, false);
+    Show(ModeLock2, false);
+    Show(ModePlayBtn1, true);
+    Show(ModePlauBtn2, true);
+  }
+}
+
+void GameManager::SelectMode() {
+  General_Loading();
+  MenuPlay();
+}
+
+void GameManager::GoToGamePlay() {
+  General_Loading();
+  MenuPlay();
+  LogModeEvent(world(), GetPref(world(), "Env"));
+}
+
+void GameManager::General_Loading() {
+  if (Ads_Manager::instance) Ads_Manager::instance->GenericLoading();
+}
+
+void GameManager::MenuPlay() {
+  VibrateOnce();
+  Show(HomeScreen, false);
+  if (fillBar) fillBar->SetFillAmount(0);
+  Show(LoadingPanel, true);
+  if (fillBar) {
+    // Linear, so the bar reads how far along the wait is: about five sixths when the scene changes.
+    platform::Image* bar = fillBar.get();
+    platform::TweenFloat(
+        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1,
+        kMenuLoadingSeconds, {.ease = platform::Ease::Linear});
+  }
+  Invoke<&GameManager::ShowInterLoading>(kMenuAdDelay);
+  Invoke<&GameManager::LoadGamePlay>(kMenuLoadDelay);
+}
+
+void GameManager::ShowInterLoading() {
+  if (mediation) mediation->ThirdMenuAd();
+  // Two quick presses must not bring two interstitials.
+  CancelInvoke<&GameManager::ShowInterLoading>();
+}
+
+void GameManager::LoadGamePlay() {
+  int env = GetPref(world(), "Env");
+  // An environment nobody knows keeps the loading panel up rather than start a scene without one.
+  if (env < 0 || env > 2) return;
+  platform::SceneManager::Of(world()).LoadScene("Cat Main GamePlay");
+}
+
+void GameManager::HomeMode() {
+  SetPref(world(), "Env", 0);
+  LogModeEvent(world(), GetPref(world(), "Env"));
+}
+
+void GameManager::OfficeMode() {
+  SetPref(world(), "Env", 1);
+  LogModeEvent(world(), GetPref(world(), "Env"));
+}
+
+void GameManager::OutdoorMode() {
+  SetPref(world(), "Env", 2);
+  LogModeEvent(world(), GetPref(world(), "Env"));
+}
+
 void GameManager::ModeSelectionBtn(int /*mode*/) {}
-void GameManager::Second_InterAds() {}
-void GameManager::SwitchScene() {}
-void GameManager::ToogleEnvBar() {}
+
+void GameManager::Second_InterAds() {
+  if (mediation) mediation->SecondMenuAd();
+}
+
+void GameManager::SwitchScene() {
+  if (granny) granny->SetGrannyState(false);
+  VibrateOnce();
+  if (fillBar) fillBar->SetFillAmount(0);
+  Show(LoadingPanel, true);
+  if (fillBar) {
+    platform::Image* bar = fillBar.get();
+    platform::TweenFloat(
+        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1,
+        kSwitchLoadingSeconds);
+  }
+  Invoke<&GameManager::LoadGamePlay>(kSwitchLoadDelay);
+}
+
+void GameManager::ToogleEnvBar() {
+  Toogle = !Toogle;
+  Show(EnvBar, Toogle);
+}
+
 void GameManager::SelectSkin(int /*skin*/) {}
 void GameManager::ChangeSkin() {}
-void GameManager::QuitGame() {}
+
+void GameManager::QuitGame() { world().RequestQuit(); }
 
 void GameManager::ShowSpecialPanel() {}
 void GameManager::ShowSpecialSkill(int /*skill*/) {}

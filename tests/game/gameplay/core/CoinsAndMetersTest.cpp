@@ -74,6 +74,7 @@ TEST(Coins, TheFiveHundredOfferPaysThroughTheCoinMirror) {
   w.Step(2);
   EXPECT_EQ(w.Pref("CatCoins"), 535);
   EXPECT_EQ(mirror->coins, 535);
+  EXPECT_EQ(CoreWorld::Text(w.gm->CoinsCounter), "535") << "the HUD counter shows the reward too";
   EXPECT_TRUE(CoreWorld::Shown(w.gm->rewardParticles));
   w.Step(2);
   EXPECT_FALSE(CoreWorld::Shown(w.gm->rewardParticles));

@@ -62,5 +62,32 @@ TEST(MomCalls, TheSettingsPanelPausesMomOnlyInTheGameplayScene) {
   }
 }
 
+// The environment bar's buttons store the environment, then switch: Mom waits while the bar fills
+// and the gameplay scene comes back 4 s later, in the stored environment.
+TEST(MomCalls, TheEnvironmentSwitchPausesMomAndReloadsFourSecondsLater) {
+  MomWorld m(InQuest(2));
+  m.w.Frame();
+  m.mom->SetGrannyState(true);
+  std::vector<double> builds;
+  m.w.sceneManager->OnSceneBuilt.push_back(
+      [&builds](platform::World& world) { builds.push_back(world.time().unscaledTime); });
+  const int vibrations = m.w.Vibrations();
+  const double t0 = m.w.world().time().unscaledTime;
+  m.w.gm->OutdoorMode();
+  m.w.gm->SwitchScene();
+  EXPECT_FALSE(m.mom->StartMove);
+  EXPECT_EQ(m.w.Vibrations(), vibrations + 1);
+  EXPECT_TRUE(CoreWorld::Shown(m.w.gm->LoadingPanel));
+  EXPECT_FLOAT_EQ(m.w.gm->fillBar->fillAmount(), 0);
+  m.w.Step(3.9);
+  EXPECT_TRUE(builds.empty());
+  EXPECT_GT(m.w.gm->fillBar->fillAmount(), 0.5f);
+  EXPECT_LT(m.w.gm->fillBar->fillAmount(), 1.0f);
+  m.w.Step(0.2);
+  ASSERT_EQ(builds.size(), 1u);
+  EXPECT_NEAR(builds[0] - t0, 4, 0.05);
+  EXPECT_EQ(m.w.Pref("Env"), 2);
+}
+
 }  // namespace
 }  // namespace coretest
