@@ -393,12 +393,17 @@ void GameManager::ShowFailPanel() { Show(FailPanel, true); }
 void GameManager::StartLoading() {
   VibrateOnce();
   if (SetingAnim) SetingAnim->gameObject().SetActive(false);
+  ShowLoadingBar(5);
+}
+
+void GameManager::ShowLoadingBar(float seconds, platform::Ease ease) {
   if (fillBar) fillBar->SetFillAmount(0);
   Show(LoadingPanel, true);
   if (fillBar) {
     platform::Image* bar = fillBar.get();
     platform::TweenFloat(
-        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1, 5);
+        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1, seconds,
+        {.ease = ease});
   }
 }
 

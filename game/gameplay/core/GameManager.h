@@ -3,6 +3,7 @@
 // The game controller, one per scene. `isgamePlay` picks its half: in the gameplay scene it runs the
 // quests, level resources, survival timer, completion and failure, coins, keys, the pee and poop
 // meters, the in-game ad prompt, sounds and vibration; in the menu scene it starts play.
+#include "platform/core/Tween.h"
 #include "platform/core/World.h"
 
 #include <memory>
@@ -228,6 +229,8 @@ class GameManager : public platform::Component {
   void PlayOnButtonSource(const std::shared_ptr<platform::AudioClip>& clip);
   // The loading bar shared by retry and home.
   void StartLoading();
+  // Shows the loading panel with its bar emptied, then fills the bar over `seconds`.
+  void ShowLoadingBar(float seconds, platform::Ease ease = platform::Ease::OutQuad);
   void WriteMeterTexts();
 
   platform::Ref<Ads_Manager> mediation;

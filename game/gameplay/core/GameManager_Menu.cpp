@@ -7,7 +7,6 @@
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManagerInternal.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Image.h"
 #include "services/Services.h"
 
 #include <string>
@@ -57,15 +56,8 @@ void GameManager::General_Loading() {
 void GameManager::MenuPlay() {
   VibrateOnce();
   Show(HomeScreen, false);
-  if (fillBar) fillBar->SetFillAmount(0);
-  Show(LoadingPanel, true);
-  if (fillBar) {
-    // Linear, so the bar reads how far along the wait is: about five sixths when the scene changes.
-    platform::Image* bar = fillBar.get();
-    platform::TweenFloat(
-        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1,
-        kMenuLoadingSeconds, {.ease = platform::Ease::Linear});
-  }
+  // Linear, so the bar reads how far along the wait is: about five sixths when the scene changes.
+  ShowLoadingBar(kMenuLoadingSeconds, platform::Ease::Linear);
   Invoke<&GameManager::ShowInterLoading>(kMenuAdDelay);
   Invoke<&GameManager::LoadGamePlay>(kMenuLoadDelay);
 }
@@ -107,14 +99,7 @@ void GameManager::Second_InterAds() {
 void GameManager::SwitchScene() {
   if (granny) granny->SetGrannyState(false);
   VibrateOnce();
-  if (fillBar) fillBar->SetFillAmount(0);
-  Show(LoadingPanel, true);
-  if (fillBar) {
-    platform::Image* bar = fillBar.get();
-    platform::TweenFloat(
-        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1,
-        kSwitchLoadingSeconds);
-  }
+  ShowLoadingBar(kSwitchLoadingSeconds);
   Invoke<&GameManager::LoadGamePlay>(kSwitchLoadDelay);
 }
 
