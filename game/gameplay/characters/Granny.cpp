@@ -68,6 +68,8 @@ void Granny::Start() {
   gameManager = world().FindObjectOfType<GameManager>();
   agent = GetComponent<platform::NavMeshAgent>();
   if (agent) agent->speed = kWalkSpeed;
+  // Started before her first frame (she was switched on in that frame): her first leg needs the agent.
+  if (StartMove) MovingtheObjectRandomly();
 }
 
 void Granny::Update() {

@@ -56,7 +56,8 @@ int StoredQuest(platform::World& world) {
 // ---- Life ----
 
 void Item::OnEnable() {
-  playerDetection = world().FindObjectOfType<PlayerDetection>();
+  // The cat may still be switched off behind the intro; its push must still reach us later.
+  playerDetection = world().FindObjectOfType<PlayerDetection>(true);
   gameManager = world().FindObjectOfType<GameManager>();
   SetLayerByName("GroundedItem");
 }

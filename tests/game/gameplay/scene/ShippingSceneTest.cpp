@@ -196,12 +196,32 @@ TEST(ShippingGameplayScene, MomIsOnTheNavigationMeshAndWalksOnceStarted) {
   ExpectQuiet(s.log);
 }
 
-TEST(ShippingGameplayScene, AFinishedTutorialStartsMomAtTheFirstFrame) {
+// She is switched on by the intro's end state in the same first frame, so she is started before
+// her own first frame has taken her agent.
+TEST(ShippingGameplayScene, AFinishedTutorialStartsMomWalkingAtTheFirstFrame) {
   GameplayScene s(Returning());
   ASSERT_TRUE(s.ok);
-  s.Seconds(0.2f);
+  s.Seconds(0.1f);
   ASSERT_TRUE(Granny::instance);
   EXPECT_TRUE(Granny::instance->StartMove);
+  const platform::Vec3 start = Granny::instance->transform().position();
+  s.Seconds(3);
+  EXPECT_GT(platform::Distance(Granny::instance->transform().position(), start), 0.3f);
+}
+
+// The items look for the cat when they are enabled, while it still waits switched off.
+TEST(ShippingGameplayScene, EveryItemKnowsTheCatAndTheController) {
+  for (auto prefs : {std::map<std::string, int>{}, Returning()}) {
+    GameplayScene s(prefs);
+    ASSERT_TRUE(s.ok);
+    s.Seconds(0.1f);
+    auto items = s.world->FindObjectsOfType<Item>(true);
+    ASSERT_FALSE(items.empty());
+    for (Item* item : items) {
+      EXPECT_TRUE(item->playerDetection) << item->gameObject().name();
+      EXPECT_TRUE(item->gameManager) << item->gameObject().name();
+    }
+  }
 }
 
 // The start order of the scene matters here: the intro's end state shows the start panel, the
