@@ -177,7 +177,7 @@ class GameManager : public platform::Component {
   void Vibrate();
   void VibrationCalling();
 
-  // ---- Menu half (the skin chooser filled in later) ----
+  // ---- Menu half ----
   void SelectMode();
   void GoToGamePlay();
   void General_Loading();

@@ -1,5 +1,5 @@
 // The menu half of the game controller: the mode locks, the offline notice, the environment choice,
-// the loading sequence into play and the in-game environment switch. The skin chooser and the skill
+// the loading sequence into play, the in-game environment switch and the skin chooser. The skill
 // effects on Mom are filled in later: until then those handlers do nothing.
 #include "game/gameplay/core/GameManager.h"
 
@@ -108,8 +108,20 @@ void GameManager::ToogleEnvBar() {
   Show(EnvBar, Toogle);
 }
 
-void GameManager::SelectSkin(int /*skin*/) {}
-void GameManager::ChangeSkin() {}
+void GameManager::SelectSkin(int skin) {
+  if (skin < 0 || skin >= static_cast<int>(SkinsFlare.size())) return;
+  for (auto& flare : SkinsFlare) Show(flare, false);
+  Show(SkinsFlare[skin], true);
+  SelectedTex = skin;
+  Show(changeskinBtn, true);
+}
+
+// The shared material carries the skin into every scene for the rest of the run; nothing is stored.
+void GameManager::ChangeSkin() {
+  if (!catMat || SelectedTex < 0 || SelectedTex >= static_cast<int>(CatTex.size())) return;
+  catMat->mainTexture = CatTex[SelectedTex];
+  catMat->SetTexture("_EmissionMap", CatTex[SelectedTex]);
+}
 
 void GameManager::QuitGame() { world().RequestQuit(); }
 

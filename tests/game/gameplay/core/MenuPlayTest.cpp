@@ -1,5 +1,6 @@
 // The menu half of the game controller: the loading sequence into play with its interstitial, the
-// mode locks, the offline notice and the environment choice with its analytics event.
+// mode locks, the offline notice, the environment choice with its analytics event and the skin
+// chooser.
 #include "CoreTestWorld.h"
 
 namespace coretest {
@@ -223,6 +224,45 @@ TEST(MenuButtons, EnvBarTogglesSecondAdAsksPlacementTwoAndQuitEndsTheRun) {
   EXPECT_FALSE(m.w().world().QuitRequested());
   gm->QuitGame();
   EXPECT_TRUE(m.w().world().QuitRequested());
+}
+
+TEST(SkinChooser, OneHighlightPerChoiceAndTheApplyPutsTheSkinOnTheSharedMaterial) {
+  MenuWorld m;
+  GameManager* gm = m.gm();
+  auto& world = m.w().world();
+  gm->catMat = std::make_shared<platform::Material>("CatMat");
+  const auto before = std::make_shared<platform::Texture>("Plain");
+  gm->catMat->mainTexture = before;
+  for (int i = 0; i < 3; ++i) {
+    gm->CatTex.push_back(std::make_shared<platform::Texture>("Skin" + std::to_string(i)));
+    auto* flare = world.CreateObject("Flare" + std::to_string(i), m.core->root);
+    flare->SetActive(false);
+    gm->SkinsFlare.push_back(flare);
+  }
+  auto* apply = world.CreateObject("ChangeSkinBtn", m.core->root);
+  apply->SetActive(false);
+  gm->changeskinBtn = apply;
+  auto highlighted = [&] {
+    std::vector<int> on;
+    for (int i = 0; i < 3; ++i)
+      if (gm->SkinsFlare[i]->activeSelf()) on.push_back(i);
+    return on;
+  };
+
+  gm->SelectSkin(3);
+  EXPECT_TRUE(highlighted().empty()) << "an index outside the list is ignored";
+  EXPECT_FALSE(apply->activeSelf());
+  for (int skin : {2, 0}) {
+    gm->SelectSkin(skin);
+    EXPECT_EQ(highlighted(), std::vector<int>{skin});
+    EXPECT_TRUE(apply->activeSelf());
+    EXPECT_EQ(gm->SelectedTex, skin);
+  }
+  EXPECT_EQ(gm->catMat->mainTexture, before) << "choosing alone changes nothing";
+  gm->ChangeSkin();
+  EXPECT_EQ(gm->catMat->mainTexture, gm->CatTex[0]);
+  EXPECT_EQ(gm->catMat->GetTexture("_EmissionMap"), gm->CatTex[0]);
+  EXPECT_EQ(m.w().Pref("PlayerCat"), 0) << "the shop's stored skin is not touched";
 }
 
 }  // namespace
