@@ -962,6 +962,20 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   Vec3 push{0};
 };
 
+// A ray's or a cast's closest hit as the caller sees it; false when its body has lost the collider.
+bool FillHit(const btCollisionObject* object, int index, const btVector3& point, const btVector3& normal,
+             float distance, RaycastHit& hit) {
+  Body* b = BodyOf(object);
+  Collider* c = b ? b->ColliderAt(index) : nullptr;
+  if (!c) return false;
+  hit.gameObject = Ref<GameObject>(&c->gameObject());
+  hit.collider = Ref<Component>(c);
+  hit.point = FromBt(point);
+  hit.normal = Normalized(FromBt(normal));
+  hit.distance = distance;
+  return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
@@ -977,16 +991,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to, layerMask, ignore);
   impl_->dynamics.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  Body* b = BodyOf(cb.m_collisionObject);
-  Collider* c = b ? b->ColliderAt(cb.index) : nullptr;
-  if (!c) return false;
-  hit.gameObject = Ref<GameObject>(&c->gameObject());
-  hit.collider = Ref<Component>(c);
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = Normalized(FromBt(cb.m_hitNormalWorld));
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;
-  return true;
+  return cb.hasHit() && FillHit(cb.m_collisionObject, cb.index, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                               static_cast<float>(cb.m_closestHitFraction) * length, hit);
 }
 
 bool PhysicsWorld::PressAt(Vec3 origin, Vec3 direction) {
@@ -1007,16 +1013,8 @@ bool PhysicsWorld::CapsuleCast(Vec3 bottom, Vec3 top, float radius, Vec3 directi
   const btTransform from = ToBt(mid, q), to = ToBt(mid + dir * maxDistance, q);
   CastCallback cb(from.getOrigin(), to.getOrigin(), layerMask, ignore);
   impl_->dynamics.convexSweepTest(&shape, from, to, cb);
-  if (!cb.hasHit()) return false;
-  Body* b = BodyOf(cb.m_hitCollisionObject);
-  Collider* c = b ? b->ColliderAt(cb.index) : nullptr;
-  if (!c) return false;
-  hit.gameObject = Ref<GameObject>(&c->gameObject());
-  hit.collider = Ref<Component>(c);
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = Normalized(FromBt(cb.m_hitNormalWorld));
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
-  return true;
+  return cb.hasHit() && FillHit(cb.m_hitCollisionObject, cb.index, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                               static_cast<float>(cb.m_closestHitFraction) * maxDistance, hit);
 }
 
 bool PhysicsWorld::CapsulePenetration(Vec3 bottom, Vec3 top, float radius, uint32_t layerMask,
