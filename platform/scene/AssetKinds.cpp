@@ -60,20 +60,11 @@ bool ReadText(const json& data, const char* key, std::string& out, std::string& 
   return true;
 }
 
-bool ReadNumbers(const json& v, size_t count, float* out) {
-  if (!v.is_array() || v.size() != count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
-
 bool ReadColor(const json& data, const char* key, Color& out, std::string& error) {
   auto it = data.find(key);
   if (it == data.end()) return true;
   float c[4];
-  if (!ReadNumbers(*it, 4, c)) {
+  if (!JsonNumbers(*it, 4, c)) {
     error = std::string(key) + ": expected [r, g, b, a]";
     return false;
   }
@@ -115,7 +106,7 @@ std::shared_ptr<Asset> ParseSprite(const std::string& name, const json& data, co
   }
   if (auto it = data.find("rect"); it != data.end()) {
     float r[4];
-    if (!ReadNumbers(*it, 4, r)) {
+    if (!JsonNumbers(*it, 4, r)) {
       error = "rect: expected [x, y, w, h]";
       return nullptr;
     }
@@ -175,7 +166,7 @@ std::shared_ptr<Asset> ParseCurve(const std::string& name, const json& data, con
     if (k.is_array()) {
       // [time, value] or [time, value, inTangent, outTangent]
       float n[4] = {0, 0, 0, 0};
-      if (!(ReadNumbers(k, 2, n) || ReadNumbers(k, 4, n))) {
+      if (!(JsonNumbers(k, 2, n) || JsonNumbers(k, 4, n))) {
         error = at + ": expected [time, value] or [time, value, inTangent, outTangent]";
         return nullptr;
       }

@@ -48,4 +48,13 @@ std::string_view JsonKindName(const nlohmann::json& v) {
   }
 }
 
+bool JsonNumbers(const nlohmann::json& value, size_t count, float* out) {
+  if (!value.is_array() || value.size() != count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!value[i].is_number()) return false;
+    out[i] = value[i].get<float>();
+  }
+  return true;
+}
+
 }  // namespace platform

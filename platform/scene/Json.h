@@ -17,6 +17,9 @@ LoadResult<nlohmann::json> ReadJsonFile(const std::string& path, const std::stri
 // "a number", "a text", ... for messages about what was found.
 std::string_view JsonKindName(const nlohmann::json& value);
 
+// An array of exactly `count` numbers into `out`; false (out partly written) for anything else.
+bool JsonNumbers(const nlohmann::json& value, size_t count, float* out);
+
 // JSON paths as messages show them: Key("objects", "name") -> "objects.name", Index("objects", 2) -> "objects[2]".
 inline std::string JsonKey(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);

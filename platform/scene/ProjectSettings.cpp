@@ -49,15 +49,6 @@ LoadError Bad(const std::string& file, const std::string& path, std::string reas
   return LoadError{file, path, std::move(reason), ""};
 }
 
-bool Numbers(const json& v, size_t n, float* out) {
-  if (!v.is_array() || v.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
-
 }  // namespace
 
 LoadResult<ProjectSettings> ParseProjectSettings(const json& doc, const std::string& file) {
@@ -144,7 +135,7 @@ LoadResult<ProjectSettings> ParseProjectSettings(const json& doc, const std::str
       std::string at = JsonKey("physics", key);
       if (key == "gravity") {
         float g[3];
-        if (!Numbers(value, 3, g)) return Bad(file, at, "expected [x, y, z]");
+        if (!JsonNumbers(value, 3, g)) return Bad(file, at, "expected [x, y, z]");
         s.gravity = {g[0], g[1], g[2]};
       } else if (key == "fixedTimestep") {
         if (!value.is_number() || value.get<double>() <= 0) return Bad(file, at, "expected a positive number of seconds");

@@ -73,15 +73,6 @@ class Failure {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-bool ReadNumbers(const json& v, size_t count, float* out) {
-  if (!v.is_array() || v.size() != count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
-
 class Builder {
  public:
   Builder(World& world, const LoadOptions& options, AssetStore& assets)
@@ -223,15 +214,15 @@ void Builder::ApplyTransform(GameObject& object, const json& t, const Scope& sco
   CheckKeys(t, {"position", "rotation", "scale"}, scope, path);
   float v[3];
   if (auto it = t.find("position"); it != t.end()) {
-    if (!ReadNumbers(*it, 3, v)) Fail(scope, K(path, "position"), "expected [x, y, z]");
+    if (!JsonNumbers(*it, 3, v)) Fail(scope, K(path, "position"), "expected [x, y, z]");
     object.transform().SetLocalPosition({v[0], v[1], v[2]});
   }
   if (auto it = t.find("rotation"); it != t.end()) {
-    if (!ReadNumbers(*it, 3, v)) Fail(scope, K(path, "rotation"), "expected Euler degrees [x, y, z]");
+    if (!JsonNumbers(*it, 3, v)) Fail(scope, K(path, "rotation"), "expected Euler degrees [x, y, z]");
     object.transform().SetLocalEulerAngles({v[0], v[1], v[2]});
   }
   if (auto it = t.find("scale"); it != t.end()) {
-    if (!ReadNumbers(*it, 3, v)) Fail(scope, K(path, "scale"), "expected [x, y, z]");
+    if (!JsonNumbers(*it, 3, v)) Fail(scope, K(path, "scale"), "expected [x, y, z]");
     object.transform().SetLocalScale({v[0], v[1], v[2]});
   }
 }
@@ -487,7 +478,7 @@ Value Builder::ToValue(const json& v, const FieldType& type, const Scope& scope,
   };
   auto vector = [&](size_t n, std::string_view want) {
     float f[4];
-    if (!ReadNumbers(v, n, f)) return wrong(want);
+    if (!JsonNumbers(v, n, f)) return wrong(want);
     if (n == 2) return Value(Vec2(f[0], f[1]));
     if (n == 3) return Value(Vec3(f[0], f[1], f[2]));
     return Value(Vec4(f[0], f[1], f[2], f[3]));
@@ -595,6 +586,20 @@ void Builder::DestroyBuilt() {
   built_.clear();
 }
 
+// Runs a build; on any failure the objects built so far go again and the error names the file.
+template <class T, class Build>
+LoadResult<T> BuildOrUndo(Builder& b, const std::string& file, Build&& build) {
+  try {
+    return build();
+  } catch (Failure& f) {
+    b.DestroyBuilt();
+    return f.error;
+  } catch (const std::exception& e) {
+    b.DestroyBuilt();
+    return LoadError{file, "", std::string("load failed: ") + e.what(), ""};
+  }
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(World& world, LoadOptions options) : world_(world), options_(std::move(options)) {}
@@ -603,7 +608,7 @@ LoadResult<BuiltObjects> SceneLoader::BuildScene(const json& doc, const std::str
                                                  GameObject* parent) {
   World::Construction scope(world_);
   Builder b(world_, options_, assets);
-  try {
+  return BuildOrUndo<BuiltObjects>(b, file, [&] {
     Scope& top = b.NewScope(file, "");
     if (!doc.is_object()) throw Failure(LoadError{file, "", "a scene is an object with \"objects\"", ""});
     for (auto& [key, value] : doc.items())
@@ -619,20 +624,14 @@ LoadResult<BuiltObjects> SceneLoader::BuildScene(const json& doc, const std::str
     b.SetFields();
     out.objectCount = b.objectCount();
     return out;
-  } catch (Failure& f) {
-    b.DestroyBuilt();
-    return f.error;
-  } catch (const std::exception& e) {
-    b.DestroyBuilt();
-    return LoadError{file, "", std::string("load failed: ") + e.what(), ""};
-  }
+  });
 }
 
 LoadResult<GameObject*> SceneLoader::BuildTemplate(const json& doc, const std::string& file, AssetStore& assets,
                                                    GameObject* parent) {
   World::Construction scope(world_);
   Builder b(world_, options_, assets);
-  try {
+  return BuildOrUndo<GameObject*>(b, file, [&] {
     Scope& top = b.NewScope(file, "");
     if (!doc.is_object() || !doc.contains("root"))
       throw Failure(LoadError{file, "", "a template is an object with a \"root\"", ""});
@@ -643,13 +642,7 @@ LoadResult<GameObject*> SceneLoader::BuildTemplate(const json& doc, const std::s
     GameObject* root = b.BuildObject(doc["root"], top, b.K(nullptr, "root"), parent, 0);
     b.SetFields();
     return root;
-  } catch (Failure& f) {
-    b.DestroyBuilt();
-    return f.error;
-  } catch (const std::exception& e) {
-    b.DestroyBuilt();
-    return LoadError{file, "", std::string("load failed: ") + e.what(), ""};
-  }
+  });
 }
 
 LoadResult<BuiltObjects> LoadSceneDocument(World& world, const json& document, const std::string& file,
