@@ -15,27 +15,21 @@ void Component::SetEnabled(bool enabled) {
   world().OnComponentEnabled(*this, enabled);
 }
 
-void Component::Invoke(std::string_view operation, float delay) {
+void Component::ScheduleByName(std::string_view caller, std::string_view operation, float delay, double repeat) {
   const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
   if (!op || op->arg != ArgKind::None) {
-    Log::Errorf("Invoke: {} has no operation {} without arguments", type_ ? type_->name : "component", operation);
+    Log::Errorf("{}: {} has no operation {} without arguments", caller, type_ ? type_->name : "component", operation);
     return;
   }
   auto invoke = op->invoke;
-  world().scheduler().Schedule(this, std::string(operation), world().time().time, delay, -1,
+  world().scheduler().Schedule(this, std::string(operation), world().time().time, delay, repeat,
                                [this, invoke] { invoke(*this, Value()); });
 }
 
+void Component::Invoke(std::string_view operation, float delay) { ScheduleByName("Invoke", operation, delay, -1); }
+
 void Component::InvokeRepeating(std::string_view operation, float delay, float rate) {
-  const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
-  if (!op || op->arg != ArgKind::None) {
-    Log::Errorf("InvokeRepeating: {} has no operation {} without arguments", type_ ? type_->name : "component",
-                operation);
-    return;
-  }
-  auto invoke = op->invoke;
-  world().scheduler().Schedule(this, std::string(operation), world().time().time, delay, rate > 0 ? rate : 0,
-                               [this, invoke] { invoke(*this, Value()); });
+  ScheduleByName("InvokeRepeating", operation, delay, rate > 0 ? rate : 0);
 }
 
 void Component::CancelInvoke(std::string_view operation) { world().scheduler().Cancel(this, operation); }

@@ -88,6 +88,8 @@ class Component : public Trackable {
   friend class World;
   template <auto M>
   std::string NameOf() const;
+  // The by-name delayed calls; `repeat` < 0 for a single call.
+  void ScheduleByName(std::string_view caller, std::string_view operation, float delay, double repeat);
 
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -198,14 +198,18 @@ void GameObject::ShiftCallbackCounts(const uint32_t (&counts)[3], bool add) {
     for (int k = 0; k < 3; ++k) o->subtreeCallbacks_[k] = add ? o->subtreeCallbacks_[k] + counts[k] : o->subtreeCallbacks_[k] - counts[k];
 }
 
+void GameObject::ShiftCallbackCounts(uint8_t callbacks, bool add) {
+  const uint32_t counts[3] = {(callbacks & Component::kUpdate) ? 1u : 0u, (callbacks & Component::kLateUpdate) ? 1u : 0u,
+                              (callbacks & Component::kFixedUpdate) ? 1u : 0u};
+  ShiftCallbackCounts(counts, add);
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks) {
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
   c.callbacks_ = callbacks;
-  const uint32_t counts[3] = {(callbacks & Component::kUpdate) ? 1u : 0u, (callbacks & Component::kLateUpdate) ? 1u : 0u,
-                              (callbacks & Component::kFixedUpdate) ? 1u : 0u};
-  ShiftCallbackCounts(counts, true);
+  ShiftCallbackCounts(callbacks, true);
   components_.push_back(std::move(component));
   world_.OnComponentAdded(c);
 }

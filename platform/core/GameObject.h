@@ -125,6 +125,8 @@ class GameObject : public Trackable {
   void RefreshActive(bool parentActive);
   // Adds (or takes away) per-callback component counts here and in every ancestor.
   void ShiftCallbackCounts(const uint32_t (&counts)[3], bool add);
+  // The same for one component's Component::Callbacks bits.
+  void ShiftCallbackCounts(uint8_t callbacks, bool add);
 
   World& world_;
   std::string name_;

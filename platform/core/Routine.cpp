@@ -17,16 +17,7 @@ RoutineId RoutineRunner::Start(const Component* owner, Routine routine, double n
   if (!h) return 0;
   RoutineId id = nextId_++;
   entries_.push_back(Entry{id, owner, h});
-  // The entry may move while the routine runs (it can start others), so resume by id.
-  auto& e = entries_.back();
-  Entry copy = e;
-  e.handle = {};
-  Resume(copy, now, frame);
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
-  if (it != entries_.end()) {
-    it->handle = copy.handle;
-    it->stopped = it->stopped || copy.stopped;
-  }
+  ResumeEntry(entries_.size() - 1, now, frame);
   Sweep();
   return id;
 }
@@ -42,6 +33,20 @@ void RoutineRunner::Resume(Entry& e, double now, uint64_t frame) {
   e.handle.resume();
   --running_;
   if (e.handle.done()) e.stopped = true;
+}
+
+size_t RoutineRunner::ResumeEntry(size_t i, double now, uint64_t frame) {
+  // The routine may start others and grow the vector: it runs on a copy and is found again by id.
+  Entry copy = entries_[i];
+  entries_[i].handle = {};
+  Resume(copy, now, frame);
+  for (size_t j = 0; j < entries_.size(); ++j)
+    if (entries_[j].id == copy.id) {
+      entries_[j].handle = copy.handle;
+      entries_[j].stopped = entries_[j].stopped || copy.stopped;
+      return j;
+    }
+  return i;
 }
 
 void RoutineRunner::Stop(RoutineId id) {
@@ -92,19 +97,7 @@ void RoutineRunner::ResumeDue(double now, uint64_t frame) {
       case Routine::Wait::Until: due = p.until && p.until(); break;
       case Routine::Wait::Signal: due = p.signal && *p.signal; break;
     }
-    if (!due) continue;
-    Entry copy = entries_[i];
-    entries_[i].handle = {};
-    RoutineId id = copy.id;
-    Resume(copy, now, frame);
-    // Find it again: starting routines inside may have grown the vector.
-    for (size_t j = 0; j < entries_.size(); ++j)
-      if (entries_[j].id == id) {
-        entries_[j].handle = copy.handle;
-        entries_[j].stopped = entries_[j].stopped || copy.stopped;
-        i = j;
-        break;
-      }
+    if (due) i = ResumeEntry(i, now, frame);
   }
   Sweep();
 }
@@ -113,18 +106,7 @@ void RoutineRunner::ResumeEndOfFrame(double now, uint64_t frame) {
   const RoutineId limit = nextId_;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].id >= limit || entries_[i].stopped || !entries_[i].handle) continue;
-    if (entries_[i].handle.promise().wait != Routine::Wait::EndOfFrame) continue;
-    Entry copy = entries_[i];
-    entries_[i].handle = {};
-    RoutineId id = copy.id;
-    Resume(copy, now, frame);
-    for (size_t j = 0; j < entries_.size(); ++j)
-      if (entries_[j].id == id) {
-        entries_[j].handle = copy.handle;
-        entries_[j].stopped = entries_[j].stopped || copy.stopped;
-        i = j;
-        break;
-      }
+    if (entries_[i].handle.promise().wait == Routine::Wait::EndOfFrame) i = ResumeEntry(i, now, frame);
   }
   Sweep();
 }

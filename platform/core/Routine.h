@@ -147,6 +147,8 @@ class RoutineRunner {
     bool stopped = false;
   };
   void Resume(Entry& e, double now, uint64_t frame);
+  // Resumes entries_[i]; returns where that entry sits afterwards.
+  size_t ResumeEntry(size_t i, double now, uint64_t frame);
   void Sweep();
 
   std::vector<Entry> entries_;

@@ -153,6 +153,19 @@ TweenId TweenValue(GameObject& o, V to, float duration, TweenOptions options, Ge
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float k) { return a + (b - a) * k; }
 float LerpUnclamped(float a, float b, float k) { return a + (b - a) * k; }
 
+// One axis of a local vector of the transform; the other two are left as they are each frame.
+TweenId TweenAxis(GameObject& o, int axis, float to, float duration, TweenOptions options,
+                  Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3)) {
+  return TweenValue(
+      o, to, duration, std::move(options), [axis, get](GameObject& x) { return (x.transform().*get)()[axis]; },
+      [axis, get, set](GameObject& x, float v) {
+        Vec3 p = (x.transform().*get)();
+        p[axis] = v;
+        (x.transform().*set)(p);
+      },
+      [](float a, float b, float k) { return LerpUnclamped(a, b, k); });
+}
+
 }  // namespace
 
 TweenId TweenLocalPosition(GameObject& o, Vec3 to, float duration, TweenOptions options) {
@@ -163,14 +176,7 @@ TweenId TweenLocalPosition(GameObject& o, Vec3 to, float duration, TweenOptions 
 }
 
 TweenId TweenLocalPositionAxis(GameObject& o, int axis, float to, float duration, TweenOptions options) {
-  return TweenValue(
-      o, to, duration, std::move(options), [axis](GameObject& x) { return x.transform().localPosition()[axis]; },
-      [axis](GameObject& x, float v) {
-        Vec3 p = x.transform().localPosition();
-        p[axis] = v;
-        x.transform().SetLocalPosition(p);
-      },
-      [](float a, float b, float k) { return LerpUnclamped(a, b, k); });
+  return TweenAxis(o, axis, to, duration, std::move(options), &Transform::localPosition, &Transform::SetLocalPosition);
 }
 
 TweenId TweenLocalRotation(GameObject& o, Vec3 toEuler, float duration, TweenOptions options) {
@@ -189,14 +195,7 @@ TweenId TweenLocalScale(GameObject& o, Vec3 to, float duration, TweenOptions opt
 }
 
 TweenId TweenLocalScaleAxis(GameObject& o, int axis, float to, float duration, TweenOptions options) {
-  return TweenValue(
-      o, to, duration, std::move(options), [axis](GameObject& x) { return x.transform().localScale()[axis]; },
-      [axis](GameObject& x, float v) {
-        Vec3 s = x.transform().localScale();
-        s[axis] = v;
-        x.transform().SetLocalScale(s);
-      },
-      [](float a, float b, float k) { return LerpUnclamped(a, b, k); });
+  return TweenAxis(o, axis, to, duration, std::move(options), &Transform::localScale, &Transform::SetLocalScale);
 }
 
 TweenId TweenFloat(World& world, const Trackable& target, std::function<float()> get,

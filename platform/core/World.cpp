@@ -163,24 +163,29 @@ void World::AwakenConstructed() {
     if (GameObject* o = ref.get(); o && o->activeInHierarchy_) Awaken(*o);
 }
 
-void World::Awaken(GameObject& object) {
-  if (!object.activeInHierarchy_ || object.destroyPending_) return;
+bool World::WakeComponents(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroyPending_ || !c.IsAlive()) continue;
     if (!c.awoken_) {
       c.awoken_ = true;
       c.Awake();
-      if (!object.activeInHierarchy_) return;  // Awake switched its own object off
+      if (!object.activeInHierarchy_) return false;  // Awake switched its own object off
     }
     if (c.enabled_ && !c.enabledNow_ && !c.destroyPending_) {
       c.enabledNow_ = true;
       c.OnEnable();
       QueueStart(c);
-      if (!object.activeInHierarchy_) return;
+      if (!object.activeInHierarchy_) return false;
     }
     i = Resync(object.components_, i, &c);
   }
+  return true;
+}
+
+void World::Awaken(GameObject& object) {
+  if (!object.activeInHierarchy_ || object.destroyPending_) return;
+  if (!WakeComponents(object)) return;
   for (size_t i = 0; i < object.children_.size(); ++i) {
     GameObject* child = object.children_[i].get();
     if (child->activeInHierarchy_) Awaken(*child);
@@ -197,22 +202,7 @@ void World::OnActivated(GameObject& object) {
     constructed_.push_back(Ref<GameObject>(&object));
     return;
   }
-  for (size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
-    if (c.destroyPending_) continue;
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      c.Awake();
-      if (!object.activeInHierarchy_) return;
-    }
-    if (c.enabled_ && !c.enabledNow_ && !c.destroyPending_) {
-      c.enabledNow_ = true;
-      c.OnEnable();
-      QueueStart(c);
-      if (!object.activeInHierarchy_) return;
-    }
-    i = Resync(object.components_, i, &c);
-  }
+  WakeComponents(object);
 }
 
 void World::OnDeactivated(GameObject& object) {
@@ -478,10 +468,7 @@ void World::DestroyNow(Component& c) {
   if (it != list.end()) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);
-    const uint32_t counts[3] = {(c.callbacks_ & Component::kUpdate) ? 1u : 0u,
-                                (c.callbacks_ & Component::kLateUpdate) ? 1u : 0u,
-                                (c.callbacks_ & Component::kFixedUpdate) ? 1u : 0u};
-    c.gameObject().ShiftCallbackCounts(counts, false);
+    c.gameObject().ShiftCallbackCounts(c.callbacks_, false);
   }
 }
 

@@ -192,6 +192,8 @@ class World {
 
  private:
   void Awaken(GameObject& object);
+  // Creation and enable callbacks of the object's own components; false once one switched it off.
+  bool WakeComponents(GameObject& object);
   void AwakenConstructed();
   void QueueStart(Component& c);
   void RunStarts();

@@ -33,12 +33,14 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+// The message, followed by SQLite's name for the code when that says something more.
+std::string WithCode(std::string text, int rc) {
   std::string code = sqlite3_errstr(rc);
   if (text != code) text += " (" + code + ")";
   return text;
 }
+
+std::string ErrorText(sqlite3* db, int rc) { return WithCode(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc); }
 
 // One prepared statement, finalized on every path out.
 class Statement {
@@ -70,11 +72,7 @@ class Statement {
 int Exec(sqlite3* db, const char* sql, std::string& error) {
   char* message = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    error = message ? message : sqlite3_errstr(rc);
-    std::string code = sqlite3_errstr(rc);
-    if (error != code) error += " (" + code + ")";
-  }
+  if (rc != SQLITE_OK) error = WithCode(message ? message : sqlite3_errstr(rc), rc);
   sqlite3_free(message);
   return rc;
 }

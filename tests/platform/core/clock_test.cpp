@@ -28,7 +28,7 @@ TEST(ClockParse, ReadsUtcTimesToEpochSeconds) {
 }
 
 TEST(ClockParse, ReadsTheMinimumDate) {
-  // The app-open spacing starts from the minimum date (P2.103).
+  // The app-open spacing starts from the minimum date.
   EXPECT_DOUBLE_EQ(Parse("0001-01-01T00:00:00Z"), -62135596800.0);
 }
 

@@ -30,7 +30,7 @@ class Caller : public Component {
   void A() { Note("A"); }
   void B() { Note("B"); }
   void C() { Note("C"); }
-  // Cancels every pending call of its own name, as P1.101 DisableQuest does.
+  // Cancels every pending call of its own name, as the game controller's DisableQuest does.
   void DisableQuest() {
     Note("DisableQuest");
     CancelInvoke("DisableQuest");

@@ -14,7 +14,7 @@ TEST(RandomNumbers, AnIntegerRangeExcludesItsUpperBound) {
   Random r(42);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
-    int v = r.Range(10, 15);  // P3.103: turns 10..15 exclusive
+    int v = r.Range(10, 15);  // the reward wheel's turns: 10..15 exclusive
     ASSERT_GE(v, 10);
     ASSERT_LT(v, 15);
     seen.insert(v);

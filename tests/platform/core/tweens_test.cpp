@@ -132,7 +132,7 @@ TEST_F(Tweens, TwoTweensOnOneObjectRunSideBySide) {
 }
 
 TEST_F(Tweens, OverlappingTweensOnOnePropertyBothRunAndTheLaterOneHasTheLastWord) {
-  // P1.107: scale z up to 6 over 0.15 s; after 0.05 s back to 0.2 over 0.15 s, overlapping.
+  // The punch glove's jab: scale z up to 6 over 0.15 s; after 0.05 s back to 0.2 over 0.15 s, overlapping.
   int up = 0, down = 0;
   TweenLocalScaleAxis(*o, 2, 6, 0.15f, {.onComplete = [&] { ++up; }});
   TweenId back = TweenLocalScaleAxis(*o, 2, 0.2f, 0.15f, {.delay = 0.05f, .onComplete = [&] { ++down; }});
