@@ -33,6 +33,16 @@ float DistanceLeft(const dtCrowdAgent& ag) {
   return left;
 }
 
+// The agent's size and limits as the crowd takes them, at the given top speed.
+void SetAgentLimits(const NavMeshAgent& agent, float speed, dtCrowdAgentParams& params) {
+  params.radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
+  params.height = std::max(0.01f, agent.height);
+  params.maxAcceleration = std::max(0.0f, agent.acceleration);
+  params.maxSpeed = speed;
+  params.collisionQueryRange = params.radius * 12;
+  params.pathOptimizationRange = params.radius * 30;
+}
+
 }  // namespace
 
 bool NavMeshWorld::Impl::Nearest(Vec3 p, const float* extents, dtPolyRef& ref, Vec3& nearest) const {
@@ -270,12 +280,7 @@ void NavMeshWorld::PlaceInCrowd(NavMeshAgent& agent) {
   Vec3 onMesh;
   if (impl_->Nearest(feet, kSnapExtents, ref, onMesh)) feet = onMesh;
   dtCrowdAgentParams params{};
-  params.radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
-  params.height = std::max(0.01f, agent.height);
-  params.maxAcceleration = std::max(0.0f, agent.acceleration);
-  params.maxSpeed = std::max(0.0f, agent.speed);
-  params.collisionQueryRange = params.radius * 12;
-  params.pathOptimizationRange = params.radius * 30;
+  SetAgentLimits(agent, std::max(0.0f, agent.speed), params);
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   params.obstacleAvoidanceType = 3;
@@ -292,24 +297,18 @@ void NavMeshWorld::PlaceInCrowd(NavMeshAgent& agent) {
 
 void NavMeshWorld::PushParams(NavMeshAgent& agent) {
   const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.crowdIndex_);
-  dtCrowdAgentParams params = ag->params;
-  const float radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
-  const float accel = std::max(0.0f, agent.acceleration);
+  const dtCrowdAgentParams& was = ag->params;
   float speed = std::max(0.0f, agent.speed);
   // Brakes in time for the end of the path, rather than overshooting it and coming back.
   if (const float left = DistanceLeft(*ag); agent.destinationSent_ && left >= 0) {
     const float braking = std::max(0.0f, left - agent.stoppingDistance);
-    speed = std::min(speed, std::max(0.5f, std::sqrt(2 * accel * braking)));
+    speed = std::min(speed, std::max(0.5f, std::sqrt(2 * std::max(0.0f, agent.acceleration) * braking)));
   }
-  const float height = std::max(0.01f, agent.height);
-  if (params.radius == radius && params.maxSpeed == speed && params.maxAcceleration == accel && params.height == height)
+  dtCrowdAgentParams params = was;
+  SetAgentLimits(agent, speed, params);
+  if (params.radius == was.radius && params.maxSpeed == was.maxSpeed && params.maxAcceleration == was.maxAcceleration &&
+      params.height == was.height)
     return;
-  params.radius = radius;
-  params.height = height;
-  params.maxSpeed = speed;
-  params.maxAcceleration = accel;
-  params.collisionQueryRange = radius * 12;
-  params.pathOptimizationRange = radius * 30;
   impl_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
@@ -345,7 +344,8 @@ float NavMeshWorld::RemainingDistance(const NavMeshAgent& agent) const {
 void NavMeshWorld::OnNavigation(float dt) {
   dtCrowd* crowd = impl_->crowd.get();
   if (!crowd || dt <= 0) return;
-  std::vector<NavMeshAgent*> active;
+  std::vector<NavMeshAgent*>& active = impl_->active;
+  active.clear();
   for (auto& ref : agents_) {
     NavMeshAgent* a = ref.get();
     if (!a || a->crowdIndex_ < 0) continue;

@@ -34,6 +34,7 @@ struct NavMeshWorld::Impl {
   navdetail::Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
   navdetail::Owned<dtCrowd, dtFreeCrowd> crowd;
   dtQueryFilter filter;
+  std::vector<NavMeshAgent*> active;  // the navigation step's agents, kept to spare a per-frame allocation
 
   Impl() {
     filter.setIncludeFlags(navdetail::kWalkFlag);

@@ -162,7 +162,8 @@ void CapsuleCollider::AppendTriangles(std::vector<Vec3>& out, std::vector<int>& 
   std::vector<Vec3> v;
   std::vector<int> idx;
   CapsuleTriangles(radius, height, v, idx);
-  for (Vec3& p : v) p = center + AlongAxis(p, Shape().direction);
+  const int axis = Shape().direction;
+  for (Vec3& p : v) p = center + AlongAxis(p, axis);
   OrientOutward(v, idx, 0, center);
   AppendLocalTriangles(v, idx, out, outIndices);
 }

@@ -31,10 +31,24 @@ bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) > 1 - 1e-7f; }
 
 bool Usable(const Component* c) { return c && c->IsAlive() && !c->IsDestroyPending() && c->isActiveAndEnabled(); }
 
+// The object's own rigid body, unless it is on its way out.
+Rigidbody* LiveRigidbody(const GameObject& o) {
+  Rigidbody* rb = o.GetComponent<Rigidbody>();
+  return rb && !rb->IsDestroyPending() ? rb : nullptr;
+}
+
 Rigidbody* AttachedRigidbody(const GameObject& o) {
   for (const GameObject* at = &o; at; at = at->parent())
-    if (auto* rb = at->GetComponent<Rigidbody>(); rb && !rb->IsDestroyPending()) return rb;
+    if (Rigidbody* rb = LiveRigidbody(*at)) return rb;
   return nullptr;
+}
+
+// Solid, non-mesh colliders join the compound of the rigid body they sit under.
+bool JoinsCompound(const Collider& c) { return !c.isTrigger && c.Shape().kind != ColliderShape::Kind::Mesh; }
+
+// The part of a compound that was met; -1 (the first) for a single shape or a mesh.
+int PartIndex(const btCollisionWorld::LocalShapeInfo* info) {
+  return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
 bool IsSelfOrBelow(const GameObject* o, const GameObject* root) {
@@ -100,6 +114,12 @@ struct Body {
 };
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+
+// A collider's shape placed in its body's frame (`inverse` undoes the body's rotation).
+void PlacePart(const Collider& c, Body::Part& part, Vec3 bodyPosition, const Quat& inverse) {
+  part.localPosition = inverse * (c.transform().TransformPoint(part.shape.center) - bodyPosition);
+  part.localRotation = inverse * c.transform().rotation();
+}
 
 struct ContactKey {
   uint64_t a, b;
@@ -238,15 +258,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     GameObject* o = e.object.get();
     if (!o || !o->activeInHierarchy() || o->IsDestroyPending()) return;
 
-    Rigidbody* rb = o->GetComponent<Rigidbody>();
-    if (rb && rb->IsDestroyPending()) rb = nullptr;
+    Rigidbody* rb = LiveRigidbody(*o);
     std::vector<Collider*> compoundParts;
     if (rb) {
       auto visit = [&](GameObject& at, auto& self) -> void {
         if (!at.activeInHierarchy()) return;
-        if (&at != o && at.GetComponent<Rigidbody>() && !at.GetComponent<Rigidbody>()->IsDestroyPending()) return;
+        if (&at != o && LiveRigidbody(at)) return;
         for (auto* c : at.GetComponents<Collider>())
-          if (Usable(c) && !c->isTrigger && c->Shape().kind != ColliderShape::Kind::Mesh) compoundParts.push_back(c);
+          if (Usable(c) && JoinsCompound(*c)) compoundParts.push_back(c);
         for (size_t i = 0; i < at.ChildCount(); ++i) self(*at.GetChild(i), self);
       };
       visit(*o, visit);
@@ -254,8 +273,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Rigidbody* attached = AttachedRigidbody(*o);
     for (auto* c : o->GetComponents<Collider>()) {
       if (!Usable(c)) continue;
-      bool joins = attached && !c->isTrigger && c->Shape().kind != ColliderShape::Kind::Mesh;
-      if (joins) continue;  // part of a compound, here or above
+      if (attached && JoinsCompound(*c)) continue;  // part of a compound, here or above
       if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
         std::string problem = mesh->Validate();
         if (!problem.empty()) {
@@ -302,13 +320,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     b.mobile = !b.simulated && (rb != nullptr || (k && k->mobile));
 
     // Shapes: a compound unless it is a single centred part.
+    const Quat inv = glm::inverse(rotation);
     for (auto* c : colliders) {
       Body::Part part;
       part.shape = c->Shape();
       part.scale = glm::abs(c->transform().lossyScale());
-      const Quat inv = glm::inverse(rotation);
-      part.localPosition = inv * (c->transform().TransformPoint(part.shape.center) - position);
-      part.localRotation = inv * c->transform().rotation();
+      PlacePart(*c, part, position, inv);
       part.bt = MakeShape(b, *c, part.shape, part.scale);
       b.parts.push_back(part);
     }
@@ -333,14 +350,15 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       mass = std::max(rb->mass, 1e-4f);
       shape->calculateLocalInertia(mass, inertia);
     }
-    b.motion = std::make_unique<btDefaultMotionState>(ToBt(position, rotation));
+    const btTransform placed = ToBt(position, rotation);
+    b.motion = std::make_unique<btDefaultMotionState>(placed);
     btRigidBody::btRigidBodyConstructionInfo info(mass, b.simulated ? nullptr : b.motion.get(), shape, inertia);
-    info.m_startWorldTransform = ToBt(position, rotation);
+    info.m_startWorldTransform = placed;
     info.m_friction = 0.6f;
     b.bt = std::make_unique<btRigidBody>(info);
     b.bt->setUserPointer(&b);
-    b.bt->setWorldTransform(ToBt(position, rotation));
-    b.bt->setInterpolationWorldTransform(ToBt(position, rotation));
+    b.bt->setWorldTransform(placed);
+    b.bt->setInterpolationWorldTransform(placed);
     b.appliedMass = mass;
     if (b.simulated) {
       b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -356,15 +374,15 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       b.version = k->version;
       b.atTarget = k->atTarget;
       if (!b.simulated) {
-        b.bt->setWorldTransform(ToBt(k->position, k->rotation));
-        b.bt->setInterpolationWorldTransform(ToBt(k->position, k->rotation));
-        b.motion->setWorldTransform(ToBt(k->position, k->rotation));
+        const btTransform start = ToBt(k->position, k->rotation);
+        b.bt->setWorldTransform(start);
+        b.bt->setInterpolationWorldTransform(start);
+        b.motion->setWorldTransform(start);
       }
     }
     SetFlags(b);
     if (b.simulated) ApplySettings(b);
     dynamics.addRigidBody(b.bt.get(), 1, -1);
-    if (b.simulated) ApplySettings(b);
     e.bodies.push_back(std::move(body));
     orderStale = true;
   }
@@ -519,8 +537,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       Body* other = BodyOf(r.m_hitCollisionObject);
       Vec3 n = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-      int index = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-      hits.push_back({other, index, selfIndex, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), n});
+      hits.push_back({other, PartIndex(r.m_localShapeInfo), selfIndex, static_cast<float>(r.m_hitFraction),
+                      FromBt(r.m_hitPointLocal), n});
       return m_closestHitFraction;  // keep collecting every hit along the way
     }
   };
@@ -635,16 +653,17 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       const Quat rotation = t.rotation();
       if (b->compound) {
         // Parts on child objects move with them.
+        const Quat inv = glm::inverse(rotation);
         for (size_t i = 0; i < b->parts.size(); ++i) {
           Collider* c = b->colliders[i].get();
           if (!c || &c->gameObject() == o) continue;
-          const Quat inv = glm::inverse(rotation);
-          Vec3 lp = inv * (c->transform().TransformPoint(b->parts[i].shape.center) - position);
-          Quat lr = inv * c->transform().rotation();
-          if (!Near(lp, b->parts[i].localPosition) || !Near(lr, b->parts[i].localRotation)) {
-            b->parts[i].localPosition = lp;
-            b->parts[i].localRotation = lr;
-            b->compound->updateChildTransform(static_cast<int>(i), ToBt(lp, lr));
+          Body::Part& part = b->parts[i];
+          Body::Part placed = part;
+          PlacePart(*c, placed, position, inv);
+          if (!Near(placed.localPosition, part.localPosition) || !Near(placed.localRotation, part.localRotation)) {
+            part.localPosition = placed.localPosition;
+            part.localRotation = placed.localRotation;
+            b->compound->updateChildTransform(static_cast<int>(i), ToBt(part.localPosition, part.localRotation));
           }
         }
       }
@@ -888,11 +907,6 @@ bool QueryAccepts(const Body* b, uint32_t mask, const GameObject* ignore, bool r
 bool PartAccepts(const btCollisionObject* o, int index, uint32_t mask, const GameObject* ignore, bool ray) {
   const Body* b = BodyOf(o);
   return b && ColliderAccepts(b->ColliderAt(index), mask, ignore, ray);
-}
-
-// The part of a compound that was met; -1 (the first) for a single shape or a mesh.
-int PartIndex(const btCollisionWorld::LocalShapeInfo* info) {
-  return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
 const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }

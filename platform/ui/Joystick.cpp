@@ -15,15 +15,14 @@ void Joystick::Register(TypeBuilder<Joystick>& t) {
 }
 PLATFORM_REGISTER_COMPONENT(Joystick);
 
-float Joystick::Radius() const {
-  UiRect rect = PlaceUi(gameObject()).screen();
-  float half = 0.5f * std::min(rect.size().x, rect.size().y);
+float Joystick::Radius(const UiRect& screenRect) const {
+  float half = 0.5f * std::min(screenRect.size().x, screenRect.size().y);
   return std::max(1e-3f, half * handleRange);
 }
 
 void Joystick::OnPointerDrag(Vec2 screenPoint) {
   UiRect rect = PlaceUi(gameObject()).screen();
-  SetDirection((screenPoint - rect.center()) / Radius());
+  SetDirection((screenPoint - rect.center()) / Radius(rect));
 }
 
 void Joystick::SetDirection(Vec2 d) {
@@ -38,7 +37,7 @@ void Joystick::SetDirection(Vec2 d) {
     if (auto* rt = knob->GetComponent<RectTransform>()) {
       // The knob sits in this rect's layout units; undo the screen scale.
       UiPlacement p = PlaceUi(gameObject());
-      rt->anchoredPosition = d * Radius() / glm::max(glm::abs(p.scale), Vec2(1e-6f));
+      rt->anchoredPosition = d * Radius(p.screen()) / glm::max(glm::abs(p.scale), Vec2(1e-6f));
     }
   }
   const bool nowWalking = d != Vec2(0);

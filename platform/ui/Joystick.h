@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
 
 namespace platform {
@@ -31,7 +32,8 @@ class Joystick : public UiPointerHandler {
   void OnDisable() override { Release(); }
 
  private:
-  float Radius() const;
+  // Full deflection, in pixels, for the stick's screen rect.
+  float Radius(const UiRect& screenRect) const;
   Vec2 direction_{0};
   bool walking_ = false;
 };

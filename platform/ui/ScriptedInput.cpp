@@ -57,7 +57,8 @@ void ScriptedInput::Apply(Vec2 move, Vec2 look, bool jump) {
     moving_ = move != Vec2(0);
   }
 
-  LookPad* pad = ActiveControl<LookPad>(world_);
+  // Looked up only while looking: an idle script must not scan the world every frame.
+  LookPad* pad = look != Vec2(0) || looking_ ? ActiveControl<LookPad>(world_) : nullptr;
   if (look != Vec2(0)) {
     if (pad) {
       if (!looking_ || !pad->touching()) pad->Touch();

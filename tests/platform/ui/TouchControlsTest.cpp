@@ -181,6 +181,7 @@ TEST(ScriptedInput, DrivesTheControlsLikeAFinger) {
   EXPECT_EQ(looks, (std::vector<Vec2>{{0, 0}, {0, 0}, {0, 0}, {5, 0}, {5, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(c.Calls(), (std::vector<std::string>{"walk true", "moved", "touched", "jump true", "walk false", "moved",
                                                  "jump false"}));
+  EXPECT_FALSE(c.pad->touching()) << "the finger leaves the pad when the look ends";
   EXPECT_TRUE(script.Done());
 }
 
