@@ -129,8 +129,9 @@ bool Ads_Manager::Switch(bool RemoteConfigurationSetting::*field) const {
 // ---- Lifecycle ----
 
 void Ads_Manager::Awake() {
+  auto* device = world().Get<platform::Device>();
   // 1. Keep the screen awake for the rest of the run.
-  if (auto* device = world().Get<platform::Device>()) device->SetKeepScreenAwake(true);
+  if (device) device->SetKeepScreenAwake(true);
 
   // 2. The first manager of the run is the instance; a later copy destroys its own object at the
   //    end of this frame. The remaining steps run in both cases.
@@ -143,7 +144,6 @@ void Ads_Manager::Awake() {
   }
 
   // 3. Memory gate.
-  auto* device = world().Get<platform::Device>();
   const int memory = device ? device->memoryMB() : 0;
   if (memory > 1024) {
     adsStatus = AdType::Ads;

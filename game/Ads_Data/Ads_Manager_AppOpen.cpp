@@ -183,10 +183,7 @@ void OnAdmobAppOpenLoaded(Ads_Manager& ads, const AdmobAppOpenUnit& unit,
 
 void LoadAdmobAppOpenUnit(Ads_Manager& ads, const AdmobAppOpenUnit& unit, const std::string& unitId) {
   // The held ad (expired or not) goes before a new one is asked for.
-  if (auto& held = ads.*unit.ad) {
-    held->Destroy();
-    held.reset();
-  }
+  ads_internal::DestroyHeld(ads.*unit.ad);
   auto* admob = ads.AdmobSdk();
   if (!admob) return;
   const AdmobAppOpenUnit* u = &unit;

@@ -250,6 +250,14 @@ class SimulatedAdMob::Core final : public AdMobBackend, public std::enable_share
 
   static AdError OfflineError() { return AdError{2, "simulated", "Network error."}; }
 
+  // What one impression of a format earns, in the network's micro-units.
+  static AdValue PaidValue(const UnitSettings& s) {
+    AdValue value;
+    value.micros = static_cast<int64_t>(std::llround(s.revenue * 1e6));
+    value.currency = s.currency;
+    return value;
+  }
+
   void ScheduleInitialize(std::function<void(const InitializationStatus&)> onInitialized, double stamp) {
     const NetworkSettings& settings = networks_.settings().admob;
     if (!settings.initCompletes) return;
@@ -323,9 +331,7 @@ class SimulatedAdMob::Core final : public AdMobBackend, public std::enable_share
       Deliver(id, [ad, error] { ad->FullScreenContentFailed.Raise(error); });
       return;
     }
-    AdValue value;
-    value.micros = static_cast<int64_t>(std::llround(s.revenue * 1e6));
-    value.currency = s.currency;
+    AdValue value = PaidValue(s);
     bool began = networks_.Begin(
         ShowingAd{AdNetworkId::AdMob, format, unit, 0, s.showSeconds, s.outcome},
         [this, id, ad, value] {
@@ -415,9 +421,7 @@ class SimulatedAdMob::Core final : public AdMobBackend, public std::enable_share
       generation = r.generation;
     }
     const UnitSettings& s = Settings(format);
-    AdValue value;
-    value.micros = static_cast<int64_t>(std::llround(s.revenue * 1e6));
-    value.currency = s.currency;
+    AdValue value = PaidValue(s);
     Deliver(id, [view, value] {
       view->ImpressionRecorded.Raise();
       view->Paid.Raise(value);

@@ -105,13 +105,10 @@ struct Reader {
       else if (key == "emptyAnswer")
         ok = Bool(value, p, u.emptyAnswer);
       else if (key == "outcome") {
-        static const std::pair<const char*, ShowOutcome> outcomes[] = {{"complete", ShowOutcome::Complete},
-                                                                       {"closeEarly", ShowOutcome::CloseEarly},
-                                                                       {"click", ShowOutcome::Click},
-                                                                       {"failDisplay", ShowOutcome::FailDisplay}};
         ok = false;
-        for (auto& [name, o] : outcomes)
-          if (value.is_string() && value == name) {
+        for (ShowOutcome o : {ShowOutcome::Complete, ShowOutcome::CloseEarly, ShowOutcome::Click,
+                              ShowOutcome::FailDisplay})
+          if (value.is_string() && value.get<std::string>() == ShowOutcomeName(o)) {
             u.outcome = o;
             ok = true;
           }

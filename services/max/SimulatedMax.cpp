@@ -46,6 +46,10 @@ std::string_view FormatLabel(MaxFullScreenFormat format) {
 std::string_view FormatKey(MaxViewFormat format) { return format == MaxViewFormat::Banner ? "banner" : "mrec"; }
 std::string_view FormatLabel(MaxViewFormat format) { return format == MaxViewFormat::Banner ? "Banner" : "MRec"; }
 
+MaxViewEvents& ViewEvents(Max& max, MaxViewFormat format) {
+  return format == MaxViewFormat::Banner ? max.Banner : max.MRec;
+}
+
 }  // namespace
 
 std::string_view MaxErrorCodeName(MaxErrorCode code) {
@@ -268,7 +272,7 @@ void SimulatedMax::LoadView(MaxViewFormat format, const std::string& unit) {
     if (!v || v->generation != generation) return;  // destroyed or created anew meanwhile
     std::string settingsFormat = SettingsFormat(unit, FormatKey(format));
     const UnitSettings& s = networks_.settings().max.Format(settingsFormat);
-    MaxViewEvents& events = format == MaxViewFormat::Banner ? Banner : MRec;
+    MaxViewEvents& events = ViewEvents(*this, format);
     if (!networks_.Online()) {
       v->state.loaded = false;
       events.LoadFailed.Raise(unit, MaxErrorInfo{MaxErrorCode::NoNetwork, "No network."});
@@ -295,7 +299,7 @@ void SimulatedMax::MaybeImpress(MaxViewFormat format, const std::string& unit) {
   ViewUnit* v = FindView(format, unit);
   if (!v || !v->state.visible || !v->state.loaded || v->impressed) return;
   v->impressed = true;
-  MaxViewEvents& events = format == MaxViewFormat::Banner ? Banner : MRec;
+  MaxViewEvents& events = ViewEvents(*this, format);
   MaxAdInfo info = Info(unit, FormatKey(format), FormatLabel(format));
   events.RevenuePaid.Raise(unit, info);
   const UnitSettings& s = Settings(unit, FormatKey(format));
@@ -304,7 +308,7 @@ void SimulatedMax::MaybeImpress(MaxViewFormat format, const std::string& unit) {
     timeline_.At(networks_.Now() + s.showSeconds, [this, format, unit, generation, info] {
       ViewUnit* v = FindView(format, unit);
       if (!v || v->generation != generation || !v->state.visible) return;
-      (format == MaxViewFormat::Banner ? Banner : MRec).Clicked.Raise(unit, info);
+      ViewEvents(*this, format).Clicked.Raise(unit, info);
     });
   }
 }
