@@ -128,19 +128,24 @@ Vec3 Granny::RandomNavmeshPoints() {
   return found;
 }
 
-void Granny::Direction_Manager(Vec3 point) {
-  Vec3 toward = point - transform().position();
+namespace {
+
+// A point straight above or below her (or her own place) gives no heading, so she keeps hers.
+void TurnToward(platform::Transform& self, Vec3 point, float fraction) {
+  Vec3 toward = point - self.position();
   toward.y = 0;
-  platform::Quat wanted = platform::LookRotation(toward);
-  transform().SetRotation(platform::Slerp(transform().rotation(), wanted, lookingSpeed * world().deltaTime()));
+  if (toward.x == 0 && toward.z == 0) return;
+  self.SetRotation(platform::Slerp(self.rotation(), platform::LookRotation(toward), fraction));
+}
+
+}  // namespace
+
+void Granny::Direction_Manager(Vec3 point) {
+  TurnToward(transform(), point, lookingSpeed * world().deltaTime());
 }
 
 void Granny::LookPlayer(float speed) {
-  if (!player) return;
-  Vec3 toward = player->transform().position() - transform().position();
-  toward.y = 0;
-  platform::Quat wanted = platform::LookRotation(toward);
-  transform().SetRotation(platform::Slerp(transform().rotation(), wanted, speed * world().deltaTime()));
+  if (player) TurnToward(transform(), player->transform().position(), speed * world().deltaTime());
 }
 
 // ---- The chase ----
@@ -211,6 +216,21 @@ void Granny::ChasingStatus(bool en) {
 
 // ---- Being hit ----
 
+namespace {
+
+// A new hit restarts the effect from the beginning rather than cutting the new one short.
+void RestartEffect(Granny& mom, const platform::Ref<GameObject>& effect, std::string_view hide, float seconds) {
+  if (!effect) return;
+  if (effect->activeSelf()) {
+    effect->SetActive(false);
+    mom.CancelInvoke(hide);
+  }
+  effect->SetActive(true);
+  mom.Invoke(hide, seconds);
+}
+
+}  // namespace
+
 void Granny::GrannyFollow(bool special) {
   if (special)
     PlaySpecialHit();
@@ -226,20 +246,13 @@ void Granny::GrannyFollow(bool special) {
 
 void Granny::PunchHit() {
   if (gameManager) gameManager->AngryFemaleSound();
-  if (SpecialHit) {
-    if (SpecialHit->activeSelf()) {
-      SpecialHit->SetActive(false);
-      CancelInvoke("DisableSpecialHit");
-    }
-    SpecialHit->SetActive(true);
-  }
+  RestartEffect(*this, SpecialHit, "DisableSpecialHit", kPunchEffectTime);
   if (gameManager) gameManager->StartCalCulateSurvival();
   if (agent && !agent->isStopped) {
     agent->isStopped = true;
     Invoke("StartFollow", kPunchChaseDelay);
   }
   if (Tutorial::instance) Tutorial::instance->ShowMsg(kRunAwayHint);
-  Invoke("DisableSpecialHit", kPunchEffectTime);
 }
 
 void Granny::ShowEffect(bool show) {
@@ -259,21 +272,6 @@ void Granny::AngryReaction() {
   if (animator) animator->SetTrigger("AngryPointingGesture");
   if (gameManager) gameManager->AngryFemaleSound();
 }
-
-namespace {
-
-// A new hit restarts the effect from the beginning rather than cutting the new one short.
-void RestartEffect(Granny& mom, const platform::Ref<GameObject>& effect, std::string_view hide, float seconds) {
-  if (!effect) return;
-  if (effect->activeSelf()) {
-    effect->SetActive(false);
-    mom.CancelInvoke(hide);
-  }
-  effect->SetActive(true);
-  mom.Invoke(hide, seconds);
-}
-
-}  // namespace
 
 void Granny::PlayHit() { RestartEffect(*this, HitParticles, "DisableHit", kHitEffectTime); }
 

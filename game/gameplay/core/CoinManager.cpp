@@ -1,7 +1,6 @@
 #include "game/gameplay/core/CoinManager.h"
 
-#include "platform/device/Preferences.h"
-#include "platform/ui/Text.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 
 #include <string>
 
@@ -15,14 +14,9 @@ void CoinManager::Register(platform::TypeBuilder<CoinManager>& t) {
 }
 PLATFORM_REGISTER_COMPONENT(CoinManager);
 
-int CoinManager::StoredCoins() const {
-  auto* prefs = world().Get<platform::Preferences>();
-  return prefs ? prefs->GetInt(COIN_KEY) : 0;
-}
+int CoinManager::StoredCoins() const { return gamecore::GetPref(world(), COIN_KEY); }
 
-void CoinManager::SaveCoins() {
-  if (auto* prefs = world().Get<platform::Preferences>()) prefs->SetInt(COIN_KEY, coins);
-}
+void CoinManager::SaveCoins() { gamecore::SetPref(world(), COIN_KEY, coins); }
 
 void CoinManager::Awake() {
   // A destroyed mirror (its scene is gone) reads as none, so the new scene's one takes over.

@@ -305,11 +305,7 @@ void GameManager::AddTargetAchived() {
   SetText(TargetsTxt, CountText(TargetAchived, TotalTargets));
   float ratio = TargetAchived / TotalTargets;
   Log::Info(fmt::format("Collect Ammount : {}", ratio));
-  if (LevelFillBar) {
-    platform::Image* bar = LevelFillBar.get();
-    platform::TweenFloat(
-        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, ratio, 1);
-  }
+  TweenFill(world(), LevelFillBar, ratio, 1);
   // Only the count that meets the total completes; later ones just raise the count.
   if (TargetAchived == TotalTargets) {
     Show(achivedIcon, true);
@@ -337,9 +333,7 @@ void GameManager::SuccessSurvival() {
 // ---- Completion ---------------------------------------------------------------------------------
 
 void GameManager::QuestComplete() {
-  // Off first, so the panel's appearance starts again.
-  if (LevelUp && LevelUp->activeSelf()) LevelUp->SetActive(false);
-  Show(LevelUp, true);
+  ShowAfresh(LevelUp);
 }
 
 void GameManager::DisableLevlUp() {
@@ -399,12 +393,7 @@ void GameManager::StartLoading() {
 void GameManager::ShowLoadingBar(float seconds, platform::Ease ease) {
   if (fillBar) fillBar->SetFillAmount(0);
   Show(LoadingPanel, true);
-  if (fillBar) {
-    platform::Image* bar = fillBar.get();
-    platform::TweenFloat(
-        world(), *bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, 1, seconds,
-        {.ease = ease});
-  }
+  TweenFill(world(), fillBar, 1, seconds, {.ease = ease});
 }
 
 void GameManager::RetryGame() {

@@ -1,39 +1,31 @@
 #pragma once
 // Small helpers shared by the game controller's sources.
-#include "platform/core/World.h"
-#include "platform/device/Device.h"
-#include "platform/device/Preferences.h"
-#include "platform/ui/Text.h"
+#include "game/gameplay/core/GameplayHelpers.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Image.h"
 
 #include <fmt/format.h>
 
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace gamecore {
 
-// Scene panels are optional in small worlds; an unset one is skipped.
-inline void Show(const platform::Ref<platform::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
+// Off first when already shown, so its appearance (animation, particles) starts again.
+inline void ShowAfresh(const platform::Ref<platform::GameObject>& object) {
+  if (!object) return;
+  if (object->activeSelf()) object->SetActive(false);
+  object->SetActive(true);
 }
 
-inline void SetText(const platform::Ref<platform::Text>& label, const std::string& value) {
-  if (label) label->SetText(value);
-}
-
-// A missing key, or a world without a store, reads 0.
-inline int GetPref(platform::World& world, std::string_view key) {
-  auto* prefs = world.Get<platform::Preferences>();
-  return prefs ? prefs->GetInt(key) : 0;
-}
-
-inline void SetPref(platform::World& world, std::string_view key, int value) {
-  if (auto* prefs = world.Get<platform::Preferences>()) prefs->SetInt(key, value);
-}
-
-inline bool IsOnline(platform::World& world) {
-  auto* device = world.Get<platform::Device>();
-  return device && device->IsOnline();
+// Tweens a bar's fill amount from where it stands to `to`.
+inline void TweenFill(platform::World& world, const platform::Ref<platform::Image>& bar, float to, float seconds,
+                      platform::TweenOptions options = {}) {
+  if (!bar) return;
+  platform::Image* image = bar.get();
+  platform::TweenFloat(
+      world, *image, [image] { return image->fillAmount(); }, [image](float v) { image->SetFillAmount(v); }, to,
+      seconds, std::move(options));
 }
 
 // "counted / total", both as plain numbers.

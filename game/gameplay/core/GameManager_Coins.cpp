@@ -37,9 +37,7 @@ void GameManager::AddKeys(int key) {
 }
 
 void GameManager::ShowGemsParticles() {
-  // Off first, so the particles start again.
-  if (GemsParticles && GemsParticles->activeSelf()) GemsParticles->SetActive(false);
-  Show(GemsParticles, true);
+  ShowAfresh(GemsParticles);
   Invoke<&GameManager::DisableGemParticle>(3);
 }
 
@@ -49,8 +47,7 @@ void GameManager::DisableGemParticle() {
 }
 
 void GameManager::ShowKeyParticles() {
-  if (KeyParticle && KeyParticle->activeSelf()) KeyParticle->SetActive(false);
-  Show(KeyParticle, true);
+  ShowAfresh(KeyParticle);
   Invoke<&GameManager::DisableKeyParticle>(2);
 }
 

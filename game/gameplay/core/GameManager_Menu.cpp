@@ -25,6 +25,12 @@ void LogModeEvent(platform::World& world, int env) {
   if (auto* s = services::Services::Of(world)) s->analytics().LogEvent("Select_Mode_" + std::to_string(env));
 }
 
+// The mode buttons: store the choice, then report what the store holds.
+void StoreMode(platform::World& world, int env) {
+  SetPref(world, "Env", env);
+  LogModeEvent(world, GetPref(world, "Env"));
+}
+
 }  // namespace
 
 void GameManager::MenuStart() {
@@ -75,20 +81,11 @@ void GameManager::LoadGamePlay() {
   platform::SceneManager::Of(world()).LoadScene("Cat Main GamePlay");
 }
 
-void GameManager::HomeMode() {
-  SetPref(world(), "Env", 0);
-  LogModeEvent(world(), GetPref(world(), "Env"));
-}
+void GameManager::HomeMode() { StoreMode(world(), 0); }
 
-void GameManager::OfficeMode() {
-  SetPref(world(), "Env", 1);
-  LogModeEvent(world(), GetPref(world(), "Env"));
-}
+void GameManager::OfficeMode() { StoreMode(world(), 1); }
 
-void GameManager::OutdoorMode() {
-  SetPref(world(), "Env", 2);
-  LogModeEvent(world(), GetPref(world(), "Env"));
-}
+void GameManager::OutdoorMode() { StoreMode(world(), 2); }
 
 void GameManager::ModeSelectionBtn(int /*mode*/) {}
 

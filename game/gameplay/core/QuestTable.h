@@ -16,8 +16,6 @@ struct QuestInfo {
 };
 
 inline constexpr int kQuestCount = 10;
-// The open-ended free play: nothing counts in it and it never completes.
-inline constexpr int kFreePlayQuest = 9;
 
 // Nothing for a quest outside 0..9.
 std::optional<QuestInfo> QuestFor(int quest);

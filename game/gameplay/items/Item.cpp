@@ -2,12 +2,12 @@
 
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 #include "game/gameplay/onboarding/Tutorial.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "game/gameplay/props/Baloon.h"
 #include "game/gameplay/props/Football.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/device/Preferences.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
@@ -46,11 +46,6 @@ namespace {
 constexpr float kExplosionForce = 200;
 constexpr float kExplosionRadius = 5;
 constexpr float kDropForce = 400;
-
-int StoredQuest(platform::World& world) {
-  auto* prefs = world.Get<platform::Preferences>();
-  return prefs ? prefs->GetInt("Quest") : 0;
-}
 }  // namespace
 
 // ---- Life ----
@@ -161,7 +156,7 @@ void Item::OnCollisionEnter(const platform::Contact& other) {
     DestroyItem();
     if (auto* mom = obj->GetComponent<Granny>()) mom->GrannyFollow(isSpecial);
     if (Tutorial::instance) Tutorial::instance->ShowMsg("Ran Away From Mom and Hide To Survive");
-    const int quest = StoredQuest(world());
+    const int quest = gamecore::GetPref(world(), "Quest");
     if ((quest == 3 || quest == 6) && gameManager) gameManager->AddTargetAchived();
   } else if (obj->CompareTag("Player") && playerDetection && playerDetection->isPunch) {
     if (rb) rb->useGravity = true;
@@ -212,7 +207,7 @@ void Item::BreakIntoPieces() {
   ItemPieces->SetActive(true);
   SetEnabled(false);
   PlaySound(BreakSound);
-  const int quest = StoredQuest(world());
+  const int quest = gamecore::GetPref(world(), "Quest");
   if ((quest == 1 || quest == 5) && gameManager) gameManager->AddTargetAchived();
 }
 

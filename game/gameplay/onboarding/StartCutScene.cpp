@@ -3,16 +3,13 @@
 #include "game/Ads_Data/Ads_Manager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/device/Device.h"
-#include "platform/device/Preferences.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 
 namespace {
 
 constexpr float kFadeSeconds = 2.5f;  // the fade screen before the animation starts
 
-void Show(const platform::Ref<platform::GameObject>& object, bool show) {
-  if (object) object->SetActive(show);
-}
+using gamecore::Show;
 
 void Play(const platform::Ref<platform::AudioSource>& source) {
   if (source) source->Play();
@@ -66,8 +63,7 @@ PLATFORM_REGISTER_COMPONENT(StartCutScene);
 
 void StartCutScene::Start() {
   anim = GetComponent<platform::Animator>();
-  auto* prefs = world().Get<platform::Preferences>();
-  if (!prefs || prefs->GetInt("StartCut") != 1) {
+  if (gamecore::GetPref(world(), "StartCut") != 1) {
     ShowCutScene();
     return;
   }
@@ -75,8 +71,7 @@ void StartCutScene::Start() {
 }
 
 void StartCutScene::SkipCutScene() {
-  auto* device = world().Get<platform::Device>();
-  if (!Ads_Manager::instance || !device || !device->IsOnline()) return;
+  if (!Ads_Manager::instance || !gamecore::IsOnline(world())) return;
   Ads_Manager::instance->ShowInterstitial(RewardUserDelegate::Bind(this, &StartCutScene::CutSceneEnd));
 }
 
@@ -96,7 +91,7 @@ void StartCutScene::DoorClose() { PlayState(DoorAnim, "DoorsClose"); }
 // Safe to run again (the last animation event and a skip's late reward): the same key, the same
 // objects on, the intro's object off. The fade and a pending EnableAnimator are left alone.
 void StartCutScene::CutSceneEnd() {
-  if (auto* prefs = world().Get<platform::Preferences>()) prefs->SetInt("StartCut", 1);
+  gamecore::SetPref(world(), "StartCut", 1);
   SwitchOnPlay();
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
-#include "platform/device/Preferences.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -15,19 +15,9 @@ constexpr float kHintDelay = 1.5f;        // from the first look or move to the 
 constexpr const char* kPickHint = "Pik Any Item!";
 constexpr const char* kThrowHint = "Throw The Item On Mom!";
 
-// A missing key, or a world without a store, reads 0.
-int GetPref(platform::World& world, std::string_view key) {
-  auto* prefs = world.Get<platform::Preferences>();
-  return prefs ? prefs->GetInt(key) : 0;
-}
-
-void SetPref(platform::World& world, std::string_view key, int value) {
-  if (auto* prefs = world.Get<platform::Preferences>()) prefs->SetInt(key, value);
-}
-
-void Show(const platform::Ref<platform::GameObject>& object, bool show) {
-  if (object) object->SetActive(show);
-}
+using gamecore::GetPref;
+using gamecore::SetPref;
+using gamecore::Show;
 
 bool Showing(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
 

@@ -3,6 +3,7 @@
 #include "game/Ads_Data/Ads_Manager.h"
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 #include "game/gameplay/items/GunPickUp.h"
 #include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
@@ -10,24 +11,13 @@
 #include "game/gameplay/onboarding/Tutorial.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "platform/animation/Animator.h"
-#include "platform/device/Preferences.h"
 
+using gamecore::Show;
 using platform::GameObject;
 
-namespace {
-void Show(const platform::Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
+bool PlayerDetection::Pref(const char* key) const { return gamecore::GetPref(world(), key) != 0; }
 
-bool PlayerDetection::Pref(const char* key) const {
-  auto* prefs = world().Get<platform::Preferences>();
-  return prefs && prefs->GetInt(key) != 0;
-}
-
-void PlayerDetection::SetPref(const char* key, int value) {
-  if (auto* prefs = world().Get<platform::Preferences>()) prefs->SetInt(key, value);
-}
+void PlayerDetection::SetPref(const char* key, int value) { gamecore::SetPref(world(), key, value); }
 
 // ---- Pick, throw, drop ----
 
@@ -117,13 +107,8 @@ void PlayerDetection::HideGun() { Show(Fire_gun, false); }
 
 void PlayerDetection::GetPunch() {
   isdetect = false;
-  if (ispikItem) {
-    // The item falls, but the aim stays in holding mode until the punch is thrown.
-    ItemThrowBtnStatus(false);
-    CompleteThrowHint();
-    if (ItemPiked)
-      if (auto* item = ItemPiked->GetComponent<Item>()) item->RandomThrow();
-  }
+  // The item falls, but the aim stays in holding mode until the punch is thrown.
+  ThrowItemRandom();
   isGetPunch = true;
   Show(punch, true);
   Show(PunchBtn, true);
@@ -186,9 +171,8 @@ void PlayerDetection::Hitcarnot() { breakcar = false; }
 void PlayerDetection::OnTriggerEnter(const platform::Contact& other) {
   GameObject* obj = other.gameObject.get();
   if (!obj) return;
-  auto* prefs = world().Get<platform::Preferences>();
-  const int quest = prefs ? prefs->GetInt("Quest") : 0;
   auto countIn = [&](int a, int b) {
+    const int quest = gamecore::GetPref(world(), "Quest");
     if ((quest == a || quest == b) && gameManager) gameManager->AddTargetAchived();
   };
   if (obj->CompareTag("Gem")) {
@@ -201,9 +185,9 @@ void PlayerDetection::OnTriggerEnter(const platform::Contact& other) {
     countIn(4, 8);
   } else if (obj->CompareTag("ChestBox")) {
     // Without a key the chest keeps its tag and opens on a later visit.
-    const int keys = prefs ? prefs->GetInt("CatKeys") : 0;
+    const int keys = gamecore::GetPref(world(), "CatKeys");
     if (keys < 1) return;
-    prefs->SetInt("CatKeys", keys - 1);
+    gamecore::SetPref(world(), "CatKeys", keys - 1);
     if (gameManager) gameManager->UpdateKeys();
     obj->SetTag("Untagged");
     if (GameObject* lid = obj->FirstChild())

@@ -190,6 +190,27 @@ TEST(Granny, TheTurnStepIsOneStepAtTheLegsStartOnly) {
   EXPECT_LT(platform::Angle(w.momObject->transform().rotation(), after), 0.01f) << "not repeated during the leg";
 }
 
+TEST(Granny, APointStraightAboveOrUnderHerKeepsHerHeading) {
+  MomWorld w;
+  w.agent->updateRotation = false;
+  w.world.Step(0.1f);
+  platform::Quat facing = platform::LookRotation({1, 0, 1});
+  w.momObject->transform().SetRotation(facing);
+  // A leg that samples her own place, as when no mesh is in reach.
+  w.mom->runawayDistance = 0;
+  w.mom->GrannyMoveStart();
+  EXPECT_LT(platform::Angle(w.momObject->transform().rotation(), facing), 0.01f) << "wander turn";
+
+  w.mom->runawayDistance = 10;
+  w.StartChase();
+  w.Freeze();
+  w.momObject->transform().SetRotation(facing);
+  w.catObject->transform().SetPosition(w.momObject->transform().position() + Vec3(0, 3, 0));
+  w.world.Step(0.1f);
+  ASSERT_TRUE(w.mom->FollowPlayer);
+  EXPECT_LT(platform::Angle(w.momObject->transform().rotation(), facing), 0.01f) << "chase turn";
+}
+
 // ---- Being hit: standing, then the chase ----
 
 TEST(Granny, AThrownItemMakesHerStandAndChaseOneSecondLater) {
