@@ -7,13 +7,8 @@
 #include "host/desktop/VirtualDisplay.h"
 #include "host/desktop/Window.h"
 #include "platform/device/Preferences.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/MeshRenderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "tests/host/desktop/DesktopScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,11 +21,8 @@ namespace {
 using namespace platform;
 
 void BuildLevel(World& world) {
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->SetTag("MainCamera");
-  camera->transform().SetPosition({0, 12, -28});
-  camera->transform().LookAt({0, 0, 4});
-  camera->AddComponent<Camera>();
+  using namespace host::testing;
+  AddCamera(world, {0, 12, -28}, {0.19f, 0.3f, 0.47f, 1})->transform().LookAt({0, 0, 4});
 
   auto skin = std::make_shared<Texture>("Skin");
   skin->width = skin->height = 64;
@@ -38,32 +30,23 @@ void BuildLevel(World& world) {
   auto material = std::make_shared<Material>("Cat");
   material->mainTexture = skin;
 
-  GameObject* floor = world.CreateObject("Ground");
-  floor->transform().SetLocalScale({4, 1, 4});
-  floor->AddComponent<MeshRenderer>()->shape = "plane";
+  AddShape(world, "plane", {0, 0, 0}, 1, Color::White())->transform().SetLocalScale({4, 1, 4});
   const char* shapes[] = {"cube", "sphere", "capsule", "cylinder", "cube", "sphere"};
   for (int i = 0; i < 300; ++i) {
-    GameObject* o = world.CreateObject("Prop" + std::to_string(i));
-    o->transform().SetPosition({static_cast<float>(i % 20) * 2 - 19, 0.5f, static_cast<float>(i / 20) * 2 - 8});
+    Color color{0.3f + 0.7f * static_cast<float>(i % 7) / 7, 0.4f, 0.3f + 0.7f * static_cast<float>(i % 5) / 5, 1};
+    GameObject* o = AddShape(world, shapes[i % 6],
+                             {static_cast<float>(i % 20) * 2 - 19, 0.5f, static_cast<float>(i / 20) * 2 - 8}, 0.8f, color);
     o->transform().SetEulerAngles({0, static_cast<float>(i * 17 % 360), 0});
-    o->transform().SetLocalScale(Vec3(0.8f));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->shape = shapes[i % 6];
-    renderer->color = {0.3f + 0.7f * static_cast<float>(i % 7) / 7, 0.4f, 0.3f + 0.7f * static_cast<float>(i % 5) / 5, 1};
-    if (i % 10 == 0) renderer->material = material;
+    if (i % 10 == 0) o->GetComponent<MeshRenderer>()->material = material;
   }
 
-  GameObject* canvas = world.CreateObject("HUD");
-  canvas->AddComponent<Canvas>();
+  GameObject* canvas = AddCanvas(world);
   for (int i = 0; i < 24; ++i) {
-    GameObject* o = world.CreateObject("Icon" + std::to_string(i), canvas);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0);
-    rt->anchoredPosition = {40 + static_cast<float>(i % 12) * 150, 40 + static_cast<float>(i / 12) * 900};
-    rt->sizeDelta = {120, 120};
-    auto* image = o->AddComponent<Image>();
-    image->color = {1, 1, 1, 0.8f};
+    GameObject* o = AddPanel(world, canvas, "Icon",
+                             {40 + static_cast<float>(i % 12) * 150, 40 + static_cast<float>(i / 12) * 900}, {120, 120},
+                             {1, 1, 1, 0.8f});
     if (i % 3 == 0) {
+      auto* image = o->GetComponent<Image>();
       image->type = ImageType::Filled;
       image->SetFillAmount(0.65f);
     }
@@ -146,6 +129,5 @@ void BM_RenderGameplayScene(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 
 }  // namespace

@@ -204,6 +204,8 @@ void DesktopInput::ApplyJump() {
 }
 
 void DesktopInput::ApplyLook() {
+  // Most frames nothing is dragged: skip the search for the pad.
+  if (lookDelta_ == Vec2(0) && (looking_ || !lookStarted_)) return;
   platform::LookPad* pad = ActiveControl<platform::LookPad>(world_);
   if (lookDelta_ != Vec2(0)) {
     if (pad) {

@@ -14,7 +14,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -226,10 +225,11 @@ unsigned Renderer::Upload(const RgbaImage& image, bool smooth) {
 
 unsigned Renderer::TextureOf(const platform::Texture* texture) {
   if (!texture) return white_;
-  std::string signature = fmt::format("{}|{}x{}|{},{},{},{}", texture->file, texture->width, texture->height,
-                                      texture->color.r, texture->color.g, texture->color.b, texture->color.a);
+  // Asked for every textured draw of every frame: compare the fields, build nothing.
   GpuTexture& gpu = textures_[texture];
-  if (gpu.id && gpu.signature == signature) return gpu.id;
+  if (gpu.id && gpu.file == texture->file && gpu.width == texture->width && gpu.height == texture->height &&
+      gpu.color == texture->color)
+    return gpu.id;
   if (gpu.id) glDeleteTextures(1, &gpu.id);
   RgbaImage image;
   bool loaded = false;
@@ -240,7 +240,10 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
   }
   if (!loaded) image = GeneratedTexture(*texture);
   gpu.id = Upload(image, loaded);
-  gpu.signature = std::move(signature);
+  gpu.file = texture->file;
+  gpu.width = texture->width;
+  gpu.height = texture->height;
+  gpu.color = texture->color;
   return gpu.id;
 }
 
@@ -320,6 +323,7 @@ void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4&
   t = std::clamp(t, 0.0f, 1.0f);
   Vec3 origin(model[3]);
   const auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&effect) >> 4);
+  const GpuMesh* cube = &Mesh("cube");
   constexpr int kParticles = 14;
   for (int i = 0; i < kParticles; ++i) {
     Vec3 p = origin + BurstDirection(seed + static_cast<uint32_t>(i) * 7919u) * (0.2f + 1.6f * t) +
@@ -328,7 +332,7 @@ void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4&
     glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), p), Vec3(size));
     Color c = effect.color;
     c.a *= 1 - t;
-    scene_.push_back({m, &Mesh("cube"), white_, c, false});
+    scene_.push_back({m, cube, white_, c, false});
   }
 }
 

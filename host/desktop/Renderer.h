@@ -65,7 +65,10 @@ class Renderer {
   };
   struct GpuTexture {
     unsigned id = 0;
-    std::string signature;  // what it was made from; a change re-uploads it
+    // What it was made from; a change re-uploads it.
+    std::string file;
+    int width = 0, height = 0;
+    platform::Color color;
   };
   struct TextTexture {
     unsigned id = 0;

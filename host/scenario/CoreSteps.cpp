@@ -21,7 +21,6 @@ using platform::Value;
 
 namespace {
 
-
 // ---- Values written in a scenario ----
 
 // Plain values are read when the file is; targets and assets are looked up when the step runs.
@@ -163,6 +162,10 @@ platform::Device* DeviceOf(ScenarioRun& run) { return run.world().Get<platform::
 
 StepResult Failed(std::string message) { return StepResult{false, std::move(message), false}; }
 
+StepResult NoObject(const Target& target, const Resolved& r) {
+  return Failed(target.text + ": " + (r.why.empty() ? "no object" : r.why));
+}
+
 // ---- Steps ----
 
 Step CompileWait(const json& s, const std::string& path, ScenarioParser& p) {
@@ -288,7 +291,7 @@ Step CompileActive(const json& s, const std::string& path, ScenarioParser& p) {
   bool value = p.Bool(s["value"], JsonKey(path, "value"));
   return [target, value](ScenarioRun& run) {
     Resolved r = run.Resolve(target);
-    if (!r.object) return Failed(target.text + ": " + (r.why.empty() ? "no object" : r.why));
+    if (!r.object) return NoObject(target, r);
     r.object->SetActive(value);
     return StepResult{};
   };
@@ -309,10 +312,10 @@ Step CompilePlace(const json& s, const std::string& path, ScenarioParser& p) {
   if (!position && !near && !rotation) p.Fail(path, "a place needs \"position\", \"near\" or \"rotation\"");
   return [=](ScenarioRun& run) {
     Resolved r = run.Resolve(target);
-    if (!r.object) return Failed(target.text + ": " + (r.why.empty() ? "no object" : r.why));
+    if (!r.object) return NoObject(target, r);
     if (near) {
       Resolved n = run.Resolve(*near);
-      if (!n.object) return Failed(near->text + ": " + (n.why.empty() ? "no object" : n.why));
+      if (!n.object) return NoObject(*near, n);
       r.object->transform().SetPosition(n.object->transform().position() + offset);
     } else if (position) {
       r.object->transform().SetPosition(*position);
@@ -362,9 +365,7 @@ Step CompileDeviceStep(const json& s, const std::string& path, ScenarioParser& p
 
 Step CompileClockStep(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"clock"});
-  std::string at = JsonKey(path, "clock");
-  p.AllowKeys(s["clock"], at, {"advanceSeconds", "utc", "localOffsetMinutes"});
-  SetupAction set = CompileClockSetup(s["clock"], at, p);
+  SetupAction set = CompileClockSetup(s["clock"], JsonKey(path, "clock"), p);
   return [set](ScenarioRun& run) {
     if (!run.clock()) return Failed("the wall clock of this run cannot be moved");
     set(run);
@@ -373,10 +374,6 @@ Step CompileClockStep(const json& s, const std::string& path, ScenarioParser& p)
 }
 
 // ---- Checks ----
-
-CheckResult Holds(bool holds, std::string expected, std::string found) {
-  return CheckResult{holds, std::move(expected), std::move(found)};
-}
 
 Check CompileActiveCheck(const json& c, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(c, path, {"active", "is", "self"});

@@ -64,6 +64,9 @@ struct CheckResult {
   std::string found;
 };
 using Check = std::function<CheckResult(ScenarioRun&)>;
+inline CheckResult Holds(bool holds, std::string expected, std::string found) {
+  return CheckResult{holds, std::move(expected), std::move(found)};
+}
 
 struct StepResult {
   bool ok = true;        // false: the step could not act, or its check failed (the scenario stops)

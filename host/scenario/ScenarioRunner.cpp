@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace host {
 
@@ -33,6 +31,23 @@ constexpr std::string_view kLaterSetups[] = {"remoteConfig", "ads"};
 template <size_t N>
 bool In(const std::string_view (&list)[N], std::string_view key) {
   return std::find(std::begin(list), std::end(list), key) != std::end(list);
+}
+
+// The one key of a step or check object that names a handler (registered, or known for later);
+// `kind` and `example` only word the messages.
+template <class Known>
+std::string HandlerKeyOf(const json& object, const std::string& path, const ScenarioParser& p, const char* kind,
+                         const char* example, const char* both, Known known) {
+  if (!object.is_object()) p.Fail(path, std::string("a ") + kind + " is an object such as " + example);
+  std::string key;
+  for (auto& [k, v] : object.items()) {
+    if (!known(k)) continue;
+    if (!key.empty()) p.Fail(path, std::string("a ") + kind + " " + both + "; found '" + key + "' and '" + k + "'");
+    key = k;
+  }
+  if (key.empty()) p.Fail(path, object.empty() ? std::string("an empty ") + kind
+                                               : std::string("unknown ") + kind + " '" + object.begin().key() + "'");
+  return key;
 }
 
 }  // namespace
@@ -147,18 +162,9 @@ Target ScenarioParser::ParseTarget(const json& v, const std::string& path) const
 }
 
 Check ScenarioParser::CompileCheck(const json& check, const std::string& path) {
-  if (!check.is_object()) Fail(path, "a check is an object such as {\"pref\": \"Quest\", \"is\": 1}");
   const auto& registry = ScenarioRegistry::Global();
-  std::string key;
-  for (auto& [k, v] : check.items()) {
-    if (!registry.FindCheck(k) && !ScenarioRegistry::IsKnownCheck(k)) continue;
-    if (!key.empty()) Fail(path, "a check has one kind; found '" + key + "' and '" + k + "'");
-    key = k;
-  }
-  if (key.empty()) {
-    std::string first = check.empty() ? "" : check.begin().key();
-    Fail(path, first.empty() ? "an empty check" : "unknown check '" + first + "'");
-  }
+  std::string key = HandlerKeyOf(check, path, *this, "check", "{\"pref\": \"Quest\", \"is\": 1}", "has one kind",
+                                 [&](const std::string& k) { return registry.FindCheck(k) || ScenarioRegistry::IsKnownCheck(k); });
   const CheckCompiler* compiler = registry.FindCheck(key);
   if (!compiler) Fail(path, Unavailable(key));
   return (*compiler)(check, path, *this);
@@ -271,35 +277,17 @@ Resolved ScenarioRun::Resolve(const Target& t) const {
 
 namespace {
 
-struct CompiledStep {
-  Step run;
-};
-
 // Set-up keys the runner reads itself.
 constexpr std::string_view kCoreSetup[] = {"name", "seed", "frameTime", "scene", "prefs", "prefsFile", "device", "clock", "steps", "description"};
 
 std::string StepKeyOf(const json& step, const std::string& path, ScenarioParser& p) {
-  if (!step.is_object()) p.Fail(path, "a step is an object such as {\"wait\": 1}");
   const auto& registry = ScenarioRegistry::Global();
-  std::string key;
-  for (auto& [k, v] : step.items()) {
-    if (!registry.FindStep(k) && !ScenarioRegistry::IsKnownStep(k)) continue;
-    if (!key.empty()) p.Fail(path, "a step does one thing; found '" + key + "' and '" + k + "'");
-    key = k;
-  }
-  if (key.empty()) p.Fail(path, step.empty() ? "an empty step" : "unknown step '" + step.begin().key() + "'");
-  return key;
+  return HandlerKeyOf(step, path, p, "step", "{\"wait\": 1}", "does one thing",
+                      [&](const std::string& k) { return registry.FindStep(k) || ScenarioRegistry::IsKnownStep(k); });
 }
 
-}  // namespace
-
-int RunScenarioText(std::string_view text, const std::string& fileName, const ScenarioOptions& options, std::ostream& out) {
-  auto parsed = platform::ParseJson(text, fileName);
-  if (!parsed) {
-    out << parsed.message() << "\n";
-    return 2;
-  }
-  const json& doc = *parsed;
+// Runs a parsed scenario; `fileName` names it in messages.
+int RunScenarioDocument(const json& doc, const std::string& fileName, const ScenarioOptions& options, std::ostream& out) {
   ScenarioRun run(1.0f / 60.0f);
   ScenarioParser p(run);
   std::vector<SetupAction> setups;
@@ -411,19 +399,28 @@ int RunScenarioText(std::string_view text, const std::string& fileName, const Sc
   return finish();
 }
 
-int RunScenarioFile(const std::string& path, ScenarioOptions options, std::ostream& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out << path << ": cannot open the file\n";
+}  // namespace
+
+int RunScenarioText(std::string_view text, const std::string& fileName, const ScenarioOptions& options, std::ostream& out) {
+  auto parsed = platform::ParseJson(text, fileName);
+  if (!parsed) {
+    out << parsed.message() << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  return RunScenarioDocument(*parsed, fileName, options, out);
+}
+
+int RunScenarioFile(const std::string& path, ScenarioOptions options, std::ostream& out) {
+  auto parsed = platform::ReadJsonFile(path);
+  if (!parsed) {
+    out << parsed.message() << "\n";
+    return 2;
+  }
   if (options.baseDir.empty()) {
     size_t slash = path.find_last_of('/');
     options.baseDir = slash == std::string::npos ? "." : path.substr(0, slash);
   }
-  return RunScenarioText(text.str(), path, options, out);
+  return RunScenarioDocument(*parsed, path, options, out);
 }
 
 }  // namespace host

@@ -111,6 +111,8 @@ TEST_F(PluginStepsTest, ServiceKeysDriveTheSimulationsAndReadTheRecorders) {
       {"expect": {"event": "ad_impression", "params": [["ad_platform", "AppLovin"], ["value", 0.5]], "count": 1}},
       {"expect": {"not": {"event": "ad_impression", "params": [["value", 0.5], ["ad_platform", "AppLovin"]]}}},
       {"expect": {"revenue": {"network": "NetworkA", "currency": "USD"}, "count": 1}},
+      {"expect": {"revenue": {"mediation": "AppLovin MAX", "revenue": 0.5}, "count": 1}},
+      {"expect": {"not": {"revenue": {"revenue": 0.7}}}},
       {"call": "ServiceProbe.Mail"},
       {"expect": {"intent": {"action": "android.intent.action.SENDTO"}, "count": 1}},
       {"mark": "later"},
@@ -141,6 +143,9 @@ TEST_F(PluginStepsTest, MalformedServiceKeysNameTheirPath) {
   EXPECT_NE(output.find("ads"), std::string::npos) << output;
   EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"event": "x", "params": [["a"]]}}]})"), 2);
   EXPECT_NE(output.find("steps[0].expect.params[0]"), std::string::npos) << output;
+  // A revenue that is not a number is refused, not skipped (the check would hold on any report).
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"revenue": {"revenue": "0.5"}}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].expect.revenue.revenue: expected a number"), std::string::npos) << output;
 }
 
 }  // namespace

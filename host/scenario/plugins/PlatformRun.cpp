@@ -30,7 +30,6 @@ void SetUpPlatform(platform::World& world, const RunConfig&) {
   if (auto* scenes = world.Get<platform::SceneManager>()) {
     const auto& settings = scenes->settings();
     physics.SetGravity(settings.gravity);
-    world.SetFixedDeltaTime(settings.fixedTimestep);
     for (int a = 0; a < 32; ++a)
       for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, settings.LayersCollide(a, b));
     // A level with walkable ground gets its navigation mesh as soon as it is built.
@@ -49,10 +48,6 @@ const bool kPlatformRun = [] {
   AddRunSetup(SetUpPlatform);
   return true;
 }();
-
-CheckResult Result(bool holds, std::string expected, std::string found) {
-  return CheckResult{holds, std::move(expected), std::move(found)};
-}
 
 // ---- Steps ----
 
@@ -83,8 +78,8 @@ Step CompileInput(const json& s, const std::string& path, ScenarioParser& p) {
     const json& v = in[key];
     std::string where = JsonKey(at, key);
     if (!v.is_array() || v.size() != 2) p.Fail(where, "expected [x, y]");
-    return platform::Vec2(static_cast<float>(p.Number(v[0], where + "[0]")),
-                          static_cast<float>(p.Number(v[1], where + "[1]")));
+    return platform::Vec2(static_cast<float>(p.Number(v[0], platform::JsonIndex(where, 0))),
+                          static_cast<float>(p.Number(v[1], platform::JsonIndex(where, 1))));
   };
   platform::Vec2 move = vec2("move");
   platform::Vec2 look = vec2("look");
@@ -129,8 +124,8 @@ Check CompileTextCheck(const json& c, const std::string& path, ScenarioParser& p
     Resolved r = run.Resolve(target);
     platform::Text* text = r.component ? dynamic_cast<platform::Text*>(r.component) : nullptr;
     if (!text && r.object) text = r.object->GetComponent<platform::Text>();
-    if (!text) return Result(false, "\"" + want + "\"", r.found ? target.text + " has no text" : r.why);
-    return Result(text->text == want, "\"" + want + "\"", "\"" + text->text + "\"");
+    if (!text) return Holds(false, "\"" + want + "\"", r.found ? target.text + " has no text" : r.why);
+    return Holds(text->text == want, "\"" + want + "\"", "\"" + text->text + "\"");
   };
 }
 
@@ -144,8 +139,8 @@ Check CompileFillCheck(const json& c, const std::string& path, ScenarioParser& p
     platform::Image* image = r.component ? dynamic_cast<platform::Image*>(r.component) : nullptr;
     if (!image && r.object) image = r.object->GetComponent<platform::Image>();
     std::string expected = fmt::format("fill {} (within {})", want, tol);
-    if (!image) return Result(false, expected, r.found ? target.text + " has no image" : r.why);
-    return Result(std::abs(image->fillAmount() - want) <= tol, expected, fmt::format("{}", image->fillAmount()));
+    if (!image) return Holds(false, expected, r.found ? target.text + " has no image" : r.why);
+    return Holds(std::abs(image->fillAmount() - want) <= tol, expected, fmt::format("{}", image->fillAmount()));
   };
 }
 
@@ -166,7 +161,7 @@ Check CompilePlayedCheck(const json& c, const std::string& path, ScenarioParser&
     auto* audio = r.world().Get<platform::Audio>();
     int n = audio ? audio->Played(clip) : 0;
     std::string expected = count ? fmt::format("{} play(s) of {}", *count, clip) : "a play of " + clip;
-    return Result(count ? n == *count : n > 0, expected, fmt::format("{}", n));
+    return Holds(count ? n == *count : n > 0, expected, fmt::format("{}", n));
   };
 }
 

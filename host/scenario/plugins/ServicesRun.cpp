@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace host {
@@ -46,10 +48,6 @@ const bool kServicesRun = [] {
 }();
 
 services::Services* ServicesOf(ScenarioRun& run) { return services::Services::Of(run.world()); }
-
-CheckResult Result(bool holds, std::string expected, std::string found) {
-  return CheckResult{holds, std::move(expected), std::move(found)};
-}
 
 // What the recorders held at the last mark.
 struct ServicesMark {
@@ -129,7 +127,7 @@ Check CompileEventCheck(const json& c, const std::string& path, ScenarioParser& 
     params.emplace();
     for (size_t i = 0; i < c["params"].size(); ++i) {
       const json& pair = c["params"][i];
-      std::string where = at + "[" + std::to_string(i) + "]";
+      std::string where = platform::JsonIndex(at, i);
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !(pair[1].is_string() || pair[1].is_number()))
         p.Fail(where, "expected [name, text or number]");
       params->emplace_back(pair[0].get<std::string>(), pair[1]);
@@ -142,7 +140,7 @@ Check CompileEventCheck(const json& c, const std::string& path, ScenarioParser& 
     std::string expected = fmt::format("{} event \"{}\"", count ? std::to_string(*count) : "an", name);
     if (params) expected += " with its parameters in order";
     auto* s = ServicesOf(run);
-    if (!s) return Result(false, expected, "no services in this run");
+    if (!s) return Holds(false, expected, "no services in this run");
     int n = 0;
     std::string seen;
     for (const auto& e : s->analyticsRecorder().EventsSince(run.State<ServicesMark>().events)) {
@@ -155,7 +153,7 @@ Check CompileEventCheck(const json& c, const std::string& path, ScenarioParser& 
         matches = ParameterMatches(e.parameters[i], (*params)[i].first, (*params)[i].second);
       n += matches ? 1 : 0;
     }
-    return Result(count ? n == *count : n > 0, expected, seen.empty() ? "no such event since the mark" : fmt::format("{} matching: {}", n, seen));
+    return Holds(count ? n == *count : n > 0, expected, seen.empty() ? "no such event since the mark" : fmt::format("{} matching: {}", n, seen));
   };
 }
 
@@ -163,28 +161,32 @@ Check CompileRevenueCheck(const json& c, const std::string& path, ScenarioParser
   p.AllowKeys(c, path, {"revenue", "count"});
   std::string at = JsonKey(path, "revenue");
   const json& want = c["revenue"];
-  if (!want.is_object()) p.Fail(at, "expected an object of network, mediation, currency, revenue, extras");
+  if (!want.is_object()) p.Fail(at, "expected an object of network, mediation, currency, revenue");
   p.AllowKeys(want, at, {"network", "mediation", "currency", "revenue"});
+  // Read now: a value of the wrong kind is a malformed file, not a comparison skipped or never met.
+  auto text = [&](const char* key) {
+    return want.contains(key) ? std::optional<std::string>(p.Text(want[key], JsonKey(at, key))) : std::nullopt;
+  };
+  const std::optional<std::string> network = text("network"), mediation = text("mediation"), currency = text("currency");
+  std::optional<double> revenue;
+  if (want.contains("revenue")) revenue = p.Number(want["revenue"], JsonKey(at, "revenue"));
   std::optional<int> count;
   if (c.contains("count")) count = p.Integer(c["count"], JsonKey(path, "count"));
   ListenForMarks(p.run());
   return [=](ScenarioRun& run) {
     std::string expected = fmt::format("{} ad-revenue report(s) like {}", count ? std::to_string(*count) : "some", want.dump());
     auto* s = ServicesOf(run);
-    if (!s) return Result(false, expected, "no services in this run");
+    if (!s) return Holds(false, expected, "no services in this run");
     int n = 0, all = 0;
     for (const auto& r : s->attributionRecorder().ReportsSince(run.State<ServicesMark>().reports)) {
       ++all;
-      bool ok = true;
-      if (want.contains("network")) ok = ok && want["network"] == r.data.monetisationNetwork;
-      if (want.contains("mediation"))
-        ok = ok && want["mediation"] == std::string(services::MediationNetworkName(r.data.mediationNetwork));
-      if (want.contains("currency")) ok = ok && want["currency"] == r.data.currency;
-      if (want.contains("revenue") && want["revenue"].is_number())
-        ok = ok && std::abs(want["revenue"].get<double>() - r.data.revenue) <= 1e-9;
+      bool ok = (!network || *network == r.data.monetisationNetwork) &&
+                (!mediation || *mediation == services::MediationNetworkName(r.data.mediationNetwork)) &&
+                (!currency || *currency == r.data.currency) &&
+                (!revenue || std::abs(*revenue - r.data.revenue) <= 1e-9);
       n += ok ? 1 : 0;
     }
-    return Result(count ? n == *count : n > 0, expected, fmt::format("{} matching of {} since the mark", n, all));
+    return Holds(count ? n == *count : n > 0, expected, fmt::format("{} matching of {} since the mark", n, all));
   };
 }
 
@@ -200,7 +202,7 @@ Check CompileIntentCheck(const json& c, const std::string& path, ScenarioParser&
   return [=](ScenarioRun& run) {
     std::string expected = fmt::format("{} intent(s) like {}", count ? std::to_string(*count) : "an", want.dump());
     auto* s = ServicesOf(run);
-    if (!s) return Result(false, expected, "no services in this run");
+    if (!s) return Holds(false, expected, "no services in this run");
     const auto& started = s->simulatedAndroid().Started();
     int n = 0;
     std::string seen;
@@ -217,7 +219,7 @@ Check CompileIntentCheck(const json& c, const std::string& path, ScenarioParser&
       }
       n += ok ? 1 : 0;
     }
-    return Result(count ? n == *count : n > 0, expected, seen.empty() ? "no intent since the mark" : seen);
+    return Holds(count ? n == *count : n > 0, expected, seen.empty() ? "no intent since the mark" : seen);
   };
 }
 
