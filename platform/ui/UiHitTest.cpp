@@ -12,7 +12,7 @@ namespace {
 
 struct UiHit {
   GameObject* object;
-  UiRect rect;
+  UiPlacement placement;
 };
 
 struct UiWalk {
@@ -28,14 +28,14 @@ struct UiWalk {
     const Text* text = object.GetComponent<Text>();
     if (text && !text->enabled()) text = nullptr;
     if (draw) {
-      if (image) draw->push_back({&object, canvas, rect, image, nullptr});
-      if (text) draw->push_back({&object, canvas, rect, nullptr, text});
+      if (image) draw->push_back({&object, canvas, rect, placement.turn, image, nullptr});
+      if (text) draw->push_back({&object, canvas, rect, placement.turn, nullptr, text});
     }
     if (hits) {
       bool hit = (image && image->raycastTarget) || (text && text->raycastTarget);
       if (!hit)
         for (auto* h : object.GetComponents<UiPointerHandler>()) hit = hit || h->enabled();
-      if (hit) hits->push_back({&object, rect});
+      if (hit) hits->push_back({&object, placement});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
       GameObject& child = *object.GetChild(i);
@@ -74,7 +74,7 @@ GameObject* UiHitTest::Raycast(const World& world, Vec2 screenPoint) {
   std::vector<UiHit> hits;
   WalkUi(world, nullptr, &hits);
   for (auto it = hits.rbegin(); it != hits.rend(); ++it)
-    if (it->rect.Contains(screenPoint)) return it->object;
+    if (it->placement.Contains(screenPoint)) return it->object;
   return nullptr;
 }
 
