@@ -148,6 +148,27 @@ TEST(ShippingMenuScene, TheSkinShownInTheShopIsTheSkinOfTheCatInPlay) {
   EXPECT_GT(bodies, 0) << "the gameplay cat wears the shared material";
 }
 
+TEST(ShippingMenuScene, TheGameplaySceneSkinChooserPutsTheChosenSkinOnTheCat) {
+  MenuScene s({{"FirstOpen", 1}, {"GameTut", 1}, {"StartCut", 1}, {"PlayerCat", 5}});
+  ASSERT_TRUE(s.ok);
+  ASSERT_TRUE(s.manager->LoadSceneNow("Cat Main GamePlay").ok());
+  s.Seconds(0.5f);
+  s.Press("GamePlayCanvas/SkinsToggleBtn");
+  ASSERT_TRUE(s.At("GamePlayCanvas/SkinChooser")->activeInHierarchy());
+  EXPECT_FALSE(s.At("GamePlayCanvas/SkinChooser/ApplyBtn")->activeSelf());
+  s.Press("GamePlayCanvas/SkinChooser/Skin1");
+  s.Press("GamePlayCanvas/SkinChooser/Skin3");
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(s.At("GamePlayCanvas/SkinChooser/Skin" + std::to_string(i) + "/Flare")->activeSelf(), i == 3) << i;
+  ASSERT_TRUE(s.At("GamePlayCanvas/SkinChooser/ApplyBtn")->activeSelf());
+  s.Press("GamePlayCanvas/SkinChooser/ApplyBtn");
+  auto cat = s.world->assets().Find<platform::Material>("CatIndoor");
+  EXPECT_EQ(cat->mainTexture->Name(), "CatSkin3");
+  EXPECT_EQ(cat->GetTexture("_EmissionMap")->Name(), "CatSkin3");
+  EXPECT_EQ(s.world->Get<platform::Preferences>()->GetInt("PlayerCat"), 5) << "the shop's selection is not touched";
+  ExpectQuiet(s.log);
+}
+
 TEST(ShippingMenuScene, TheWheelStopsWithThePaidRowUnderTheNeedle) {
   MenuScene s;
   ASSERT_TRUE(s.ok);
