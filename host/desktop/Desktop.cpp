@@ -69,6 +69,9 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
   // The overlay's close button decides how a full-screen ad ends, so it must not end by itself.
   services::Services* services = services::Services::Of(world);
   if (services) services->adNetworks().SetEndAutomatically(false);
+  // A shared text lands on the system clipboard.
+  if (services)
+    services->simulatedAndroid().SetClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   if (options.sound) {
     auto mixer = std::make_unique<SdlMixerBackend>(options.assetsDir);
     if (platform::Audio* audio = world.Get<platform::Audio>()) {

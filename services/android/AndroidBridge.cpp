@@ -201,7 +201,8 @@ void SimulatedAndroid::StartActivity(const JavaObject& intent) {
   if (desktopHandoff_) HandToDesktop(intent);
 }
 
-// Mail and share become a mailto: link for the desktop's mail program.
+// Mail becomes a mailto: link for the desktop's mail program; a shared text goes to the clipboard,
+// which is where a desktop player pastes it from.
 void SimulatedAndroid::HandToDesktop(const JavaObject& intent) {
   const JavaObject* target = &intent;
   if (intent.action == Constant("ACTION_CHOOSER")) {
@@ -218,7 +219,10 @@ void SimulatedAndroid::HandToDesktop(const JavaObject& intent) {
       if (auto* list = std::get_if<std::vector<std::string>>(v)) to.insert(to.end(), list->begin(), list->end());
     link = MailtoLink(to, ExtraText(*target, Constant("EXTRA_SUBJECT")), ExtraText(*target, Constant("EXTRA_TEXT")));
   } else if (target->action == Constant("ACTION_SEND") && target->type == "text/plain") {
-    link = MailtoLink({}, ExtraText(*target, Constant("EXTRA_SUBJECT")), ExtraText(*target, Constant("EXTRA_TEXT")));
+    copied_.push_back(ExtraText(*target, Constant("EXTRA_TEXT")));
+    if (clipboard_) clipboard_(copied_.back());
+    platform::Log::Info("Android bridge: the shared text is on the clipboard");
+    return;
   } else {
     platform::Log::Info("Android bridge: intent " + target->action + " has no desktop counterpart");
     return;

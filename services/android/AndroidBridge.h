@@ -70,14 +70,18 @@ class SimulatedAndroid final : public AndroidBridge {
   JavaValue Call(const std::shared_ptr<JavaObject>& object, std::string_view method,
                  std::vector<JavaValue> args = {}) override;
 
-  // Mail and share intents also go to the desktop's default handler (as a mailto: link). Off
-  // unless the host switches it on.
+  // Mail intents also go to the desktop's default handler (as a mailto: link), and a shared
+  // text to the clipboard. Off unless the host switches it on.
   void SetDesktopHandoff(bool on) { desktopHandoff_ = on; }
   // Replaces the desktop hand-off (tests); the default runs xdg-open without a shell.
   void SetOpener(Opener opener) { opener_ = std::move(opener); }
+  // Where a shared text goes on the desktop (the window puts it on the system clipboard).
+  void SetClipboard(Opener clipboard) { clipboard_ = std::move(clipboard); }
 
   const std::vector<StartedIntent>& Started() const { return started_; }
   const std::vector<std::string>& HandedToDesktop() const { return handedToDesktop_; }
+  // The texts shared to the desktop's clipboard, in order.
+  const std::vector<std::string>& Copied() const { return copied_; }
 
   // "mailto:a@b.c?subject=...&body=..." with every reserved character escaped.
   static std::string MailtoLink(const std::vector<std::string>& to, std::string_view subject, std::string_view body);
@@ -90,6 +94,8 @@ class SimulatedAndroid final : public AndroidBridge {
 
   bool desktopHandoff_ = false;
   Opener opener_;
+  Opener clipboard_;
+  std::vector<std::string> copied_;
   std::vector<StartedIntent> started_;
   std::vector<std::string> handedToDesktop_;
   std::shared_ptr<JavaObject> activity_ = std::make_shared<JavaObject>("android.app.Activity");

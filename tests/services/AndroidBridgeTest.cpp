@@ -71,14 +71,17 @@ TEST_F(AndroidBridgeTest, TheShareGoesThroughAChooser) {
   EXPECT_EQ(inner["extras"]["android.intent.extra.TEXT"], "Check this.\nhttps://example.com/store");
 }
 
-TEST_F(AndroidBridgeTest, TheDesktopGetsMailAndShareAsMailtoLinksButNotTheWifiSettings) {
+TEST_F(AndroidBridgeTest, TheDesktopGetsMailAsAMailtoLinkTheShareOnTheClipboardButNotTheWifiSettings) {
   android.SetDesktopHandoff(true);
+  std::vector<std::string> clipboard;
+  android.SetClipboard([&](const std::string& text) { clipboard.push_back(text); });
   SendEmail("support@example.com", "Marvoly Feedback", "Please Type Your Feedback!");
   Share("Play it & see;\nhttps://example.com/store?id=1");
   bridge.Call(Activity(), "startActivity", {bridge.New(kIntent, {std::string("android.settings.WIFI_SETTINGS")})});
   EXPECT_EQ(opened, (std::vector<std::string>{
-                        "mailto:support@example.com?subject=Marvoly%20Feedback&body=Please%20Type%20Your%20Feedback%21",
-                        "mailto:?body=Play%20it%20%26%20see%3B%0Ahttps%3A%2F%2Fexample.com%2Fstore%3Fid%3D1"}));
+                        "mailto:support@example.com?subject=Marvoly%20Feedback&body=Please%20Type%20Your%20Feedback%21"}));
+  EXPECT_EQ(clipboard, (std::vector<std::string>{"Play it & see;\nhttps://example.com/store?id=1"}));
+  EXPECT_EQ(android.Copied(), clipboard);
   ASSERT_EQ(android.Started().size(), 3u);
   EXPECT_EQ(android.Started()[2].action, "android.settings.WIFI_SETTINGS");
   EXPECT_TRUE(log.Contains("Android bridge: the Wi-Fi settings have no desktop counterpart"));

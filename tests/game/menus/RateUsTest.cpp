@@ -120,5 +120,23 @@ TEST(RateUs, TheShareIsTheSentenceALineBreakAndTheStoreLinkThroughAChooser) {
   EXPECT_EQ(started[1].action, "android.settings.WIFI_SETTINGS");
 }
 
+TEST(RateUs, OnTheDesktopTheMailOpensAsAMailtoLinkAndTheShareGoesToTheClipboard) {
+  RateDialog d;
+  auto& android = d.svc->simulatedAndroid();
+  std::vector<std::string> opened, copied;
+  android.SetDesktopHandoff(true);
+  android.SetOpener([&](const std::string& url) { opened.push_back(url); });
+  android.SetClipboard([&](const std::string& text) { copied.push_back(text); });
+  d.rate->Email();
+  d.rate->ShareGameButton();
+  d.rate->OpenWiFiSettings();
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "mailto:help@example.com?subject=Marvoly%20Feedback&body=Please%20Type%20Your%20Feedback%21"}));
+  EXPECT_EQ(copied, (std::vector<std::string>{
+                        "Check out This Amazing Game. I played it and Enjoyed it. You have to try this now...\n"
+                        "https://store.example/cat"}));
+  EXPECT_EQ(android.Started().size(), 3u) << "the intents are still built and started";
+}
+
 }  // namespace
 }  // namespace menutest
