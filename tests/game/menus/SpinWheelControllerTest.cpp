@@ -127,6 +127,20 @@ TEST(SpinWheelController, EverySpinEndsWhateverTheStartAngleAndTheDraw) {
   }
 }
 
+TEST(SpinWheelController, ASpinWhoseEasedAngleMissesTheEndByARoundingStepStillEnds) {
+  // 1.3 + (-4095 - 1.3) x 1 is -4094.99976 in floats, above the end angle.
+  WheelPanel w;
+  w.wheel->_startAngle = 1.3f;
+  w.wheel->_endAngle = -4095;
+  w.wheel->_randomRewardIndex = 3;
+  w.wheel->_currentRotationTime = 0;
+  w.wheel->_maxRotationTime = 5;
+  w.wheel->_isStarted = true;
+  w.UntilSettled(8);
+  EXPECT_FALSE(w.wheel->_isStarted);
+  EXPECT_EQ(w.m.Pref("CatCoins"), w.wheel->rewards[SpinWheelController::PaidRow(3, 8)].count);
+}
+
 TEST(SpinWheelController, TheSpaceKeySpinsWithoutTheSpinButtonAndNothingStartsDuringASpin) {
   WheelPanel w;
   w.m.keys->Press("space");
