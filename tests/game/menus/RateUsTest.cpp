@@ -90,6 +90,17 @@ TEST(RateUs, TheStoreButtonOpensTheLinkOnlyOnline) {
   EXPECT_EQ(d.m.device->requestedUrls(), (std::vector<std::string>{"https://store.example/cat"}));
 }
 
+TEST(RateUs, AConfiguredLinkThatIsNotHttpOrMailtoIsNeverOpened) {
+  RateDialog d;
+  d.m.device->SetDesktopLinks(false);
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", ""}) {
+    d.rate->RateUsLink = link;
+    d.rate->Visit();
+  }
+  EXPECT_EQ(d.m.device->requestedUrls().size(), 3u);
+  EXPECT_TRUE(d.m.device->openedUrls().empty());
+}
+
 TEST(RateUs, TheMailCarriesOneRecipientTheSubjectAndTheBodyWithoutAChooser) {
   RateDialog d;
   d.rate->Email();
