@@ -98,6 +98,8 @@ void Granny::GrannyMoveStart() {
 }
 
 void Granny::SetGrannyState(bool en) {
+  // A panel closing after the catch must not set her walking again.
+  if (en && !Isplaying) return;
   StartMove = en;
   if (agent) agent->SetEnabled(en);
   if (en) MovingtheObjectRandomly();
