@@ -42,6 +42,8 @@ class SceneManager : public WorldSystem {
   int activeSceneIndex() const { return activeIndex_; }
   const ProjectSettings& settings() const { return settings_; }
   const std::string& assetsDir() const { return assetsDir_; }
+  // The next load of each scene reads its file again (benchmarks time the read this way).
+  void ForgetParsedScenes() { scenes_.clear(); }
   // The last load that failed, if any since the last success.
   const std::optional<LoadError>& lastError() const { return lastError_; }
 
