@@ -570,6 +570,7 @@ GameObject* World::Instantiate(GameObject& original, GameObject* parent) {
     to->transform_.localPosition_ = from.transform_.localPosition_;
     to->transform_.localRotation_ = from.transform_.localRotation_;
     to->transform_.localScale_ = from.transform_.localScale_;
+    to->transform_.MarkWorldDirty();
     map.objects[&from] = to;
     for (auto& c : from.components_) {
       if (!c->type_) {
