@@ -5,6 +5,7 @@
 // and the ratio of the two (target: at most 1.5).
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
+#include "game/gameplay/items/Item.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "host/Run.h"
 #include "platform/core/Log.h"
@@ -284,6 +285,61 @@ struct BareChase {
     }
   }
 };
+
+// How the chase frame grows: the shipping scene with `items` more copies of its first item spread
+// over the floor and `agents` more agents walking between points of the navigation mesh.
+void BM_ChaseFrameWithMoreItemsAndAgents(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  if (!w.ok) {
+    state.SkipWithError("the gameplay scene did not load into a chase");
+    return;
+  }
+  platform::World& world = *w.world;
+  Item* original = nullptr;
+  world.ForEachObject([&](platform::GameObject& o) {
+    if (!original) original = o.GetComponent<Item>();
+  }, false);
+  auto& nav = platform::NavMeshWorld::Of(world);
+  auto& random = world.random();
+  auto pointNear = [&](platform::Vec3 around) {
+    platform::Vec3 out = around;
+    nav.SamplePosition(around + platform::Vec3(random.Range(-10.0f, 10.0f), 0, random.Range(-6.0f, 6.0f)), 3, out);
+    return out;
+  };
+  const platform::Vec3 centre = w.momStart;
+  {
+    platform::World::Construction build(world);
+    for (int i = 0; original && i < state.range(0); ++i) {
+      platform::GameObject* copy = world.Instantiate(original->gameObject(), nullptr);
+      copy->transform().SetPosition(pointNear(centre) + platform::Vec3(0, 1, 0));
+    }
+  }
+  std::vector<platform::NavMeshAgent*> walkers;
+  {
+    platform::World::Construction build(world);
+    for (int i = 0; i < state.range(1); ++i) {
+      platform::GameObject* o = world.CreateObject("Walker");
+      o->transform().SetPosition(pointNear(centre));
+      walkers.push_back(o->AddComponent<platform::NavMeshAgent>());
+    }
+  }
+  w.Step(0.1f);
+  for (auto* a : walkers) a->SetDestination(pointNear(centre));
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    w.world->Step(kFrame);
+    state.PauseTiming();
+    if (w.NeedsReset()) w.Reset();
+    for (auto* a : walkers)
+      if (a->remainingDistance() < 0.5f) a->SetDestination(pointNear(centre));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChaseFrameWithMoreItemsAndAgents)
+    ->ArgNames({"items", "agents"})
+    ->ArgsProduct({{0, 20, 80}, {0, 5, 20}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Both worlds stepped frame by frame, side by side; "ratio" is the game's time over the bare one's.
 void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {

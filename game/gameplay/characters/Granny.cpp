@@ -165,7 +165,9 @@ void Granny::StartFollowPlayer() {
   if (distance < kCatchDistance) {
     AttackPlayer();
   } else if (agent && agent->enabled()) {
-    agent->SetDestination(cat);
+    // Asked again, the crowd plans her path anew; a cat that has hardly moved keeps the old one
+    // (she still ends well inside her catch distance of it).
+    if (!agent->hasPath() || platform::Distance(agent->destination(), cat) > kRetargetDistance) agent->SetDestination(cat);
   }
 }
 
