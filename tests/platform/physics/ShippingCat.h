@@ -26,11 +26,26 @@ inline void UseProjectPhysics(World& world) {
     for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, settings->LayersCollide(a, b));
 }
 
+// Keeps only the listed component types, on the object and, when `children`, below it (else the
+// children go).
+inline void KeepComponents(nlohmann::json& object, std::initializer_list<std::string_view> types, bool children) {
+  nlohmann::json kept = nlohmann::json::array();
+  if (object.contains("components"))
+    for (const auto& c : object.at("components"))
+      for (std::string_view type : types)
+        if (c.at("type") == type) kept.push_back(c);
+  object["components"] = kept;
+  if (!children) object.erase("children");
+  else if (object.contains("children"))
+    for (auto& child : object.at("children")) KeepComponents(child, types, true);
+}
+
 // One object of the shipping gameplay scene, as its file builds it: name, tag, layer, placement
-// and the listed components with their settings; its children and other components (game code)
-// are left out. `path` is "Root/Child". The world takes the project's physics first.
+// and the listed components with their settings; other components (game code) are left out, and
+// so are its children unless `children`. `path` is "Root/Child". The world takes the project's
+// physics first.
 inline GameObject* BuildFromShippingScene(World& world, std::string_view path,
-                                          std::initializer_list<std::string_view> types) {
+                                          std::initializer_list<std::string_view> types, bool children = false) {
   UseProjectPhysics(world);
   auto scene = ReadJsonFile(std::string(CATGAME_ASSETS_DIR) + "/scenes/Cat Main GamePlay.json");
   EXPECT_TRUE(scene.ok()) << scene.message();
@@ -51,12 +66,7 @@ inline GameObject* BuildFromShippingScene(World& world, std::string_view path,
   EXPECT_NE(found, nullptr) << "the shipping scene has " << path;
   if (!found) return nullptr;
   nlohmann::json object = *found;
-  nlohmann::json kept = nlohmann::json::array();
-  for (const auto& c : object.at("components"))
-    for (std::string_view type : types)
-      if (c.at("type") == type) kept.push_back(c);
-  object["components"] = kept;
-  object.erase("children");
+  KeepComponents(object, types, children);
   object["active"] = true;
   auto built = LoadSceneDocument(world, {{"objects", {object}}}, "scenes/Cat Main GamePlay.json");
   EXPECT_TRUE(built.ok()) << built.message();
