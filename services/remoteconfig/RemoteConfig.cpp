@@ -178,11 +178,11 @@ void SimulatedRemoteConfig::Tick() {
   }
   if (fileFetchDue_) {
     fileFetchDue_ = false;
-    std::string text;
-    if (ReadTextFile(options_.source, text))
+    std::string text, error;
+    if (ReadTextFile(options_.source, text, error))
       Answer(text, {});
     else
-      Answer({}, options_.source + ": cannot be read");
+      Answer({}, error);
   }
   if (pending_) {
     std::string text, failure;

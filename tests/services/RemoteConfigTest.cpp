@@ -99,13 +99,16 @@ TEST_F(RemoteConfigTest, AMalformedDocumentIsAnErrorAndKeepsTheCache) {
     Fetch(*h);
   }
   struct Case {
-    const char* text;
+    std::string text;
     std::string error;
   };
   const Case cases[] = {
       {"{\n  \"InGameAd\": tru\n}", "bad.json:2:"},
       {R"({"Firstad": [30]})", "bad.json: /Firstad: expected a boolean, a number or a text, found a list"},
       {R"([true])", "bad.json: /: expected an object of keys, found a list"},
+      {R"({"Firstad": 1e400})", "bad.json:1:13: /Firstad: number out of range: 1e400"},
+      {"{\n\"InGameAdInterval\": -4e1000}", "bad.json:2:21: /InGameAdInterval: number out of range"},
+      {"{\"a\": " + std::string(1000, '[') + std::string(1000, ']') + "}", "bad.json:1:518: nested deeper than"},
   };
   for (const Case& c : cases) {
     log.Clear();
@@ -117,6 +120,40 @@ TEST_F(RemoteConfigTest, AMalformedDocumentIsAnErrorAndKeepsTheCache) {
     EXPECT_TRUE(named) << c.text;
     EXPECT_FLOAT_EQ(h->services.remoteConfig().GetFloat("Firstad", 0), 30) << c.text;
   }
+}
+
+// A cache the game cannot take is said so, and the fetch answers from the defaults.
+TEST_F(RemoteConfigTest, AnUnusableCacheGivesTheDefaults) {
+  const std::string cache = (dir.path / "cache" / "remote-config-cache.json").string();
+  struct Case {
+    std::string text;  // "" makes a folder where the cache belongs
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"Firstad": 1e400, "InGameAd": true})", cache + ":1:13: /Firstad: number out of range: 1e400"},
+      {"{\"InGameAd\": true", cache + ":1:"},
+      {"", cache + ": is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    fs::remove_all(dir.path / "cache");
+    fs::create_directories(dir.path / "cache");
+    if (c.text.empty())
+      fs::create_directories(cache);
+    else
+      std::ofstream(cache) << c.text;
+    auto h = Run((dir.path / "gone.json").string());
+    EXPECT_EQ(Fetch(*h), (std::vector<ConfigOrigin>{ConfigOrigin::Default})) << c.text;
+    EXPECT_FALSE(h->services.remoteConfig().GetBool("InGameAd", false)) << c.text;
+    EXPECT_TRUE(log.ContainsPrefix("Remote configuration cache unusable: " + c.error)) << c.text;
+  }
+  // A folder where the served file belongs says so, rather than calling it malformed.
+  log.Clear();
+  fs::create_directories(dir.path / "served.json");
+  auto h = Run((dir.path / "served.json").string());
+  Fetch(*h);
+  EXPECT_TRUE(log.ContainsPrefix("Remote configuration fetch failed: " + (dir.path / "served.json").string() +
+                                 ": is a folder, not a file"));
 }
 
 TEST_F(RemoteConfigTest, AValueOfAnotherKindReadsTheDefaultWithOneError) {
