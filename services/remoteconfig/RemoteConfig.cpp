@@ -60,7 +60,7 @@ std::string Seconds(double s) { return fmt::format("{:g} s", s); }
 // only says that it failed.
 std::string WhyNoConnection(const std::string& host, int port, int timeoutMs) {
   addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
+  hints.ai_family = 0;  // IPv4 or IPv6
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0)

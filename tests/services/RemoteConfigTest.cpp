@@ -256,14 +256,14 @@ struct AwkwardServer {
           server.Get("/long.json", [](const httplib::Request&, httplib::Response& res) {
             auto sent = std::make_shared<size_t>(0);
             res.set_chunked_content_provider("application/json", [sent](size_t, httplib::DataSink& sink) {
-              std::string piece = *sent == 0 ? std::string("{\"a\": \"") : std::string(65536, 'x');
-              *sent += piece.size();
+              std::string chunk = *sent == 0 ? std::string("{\"a\": \"") : std::string(65536, 'x');
+              *sent += chunk.size();
               if (*sent > (size_t{3} << 20)) {
                 sink.write("\"}", 2);
                 sink.done();
                 return true;
               }
-              return sink.write(piece.data(), piece.size());
+              return sink.write(chunk.data(), chunk.size());
             });
           });
         }) {}
