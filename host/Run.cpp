@@ -36,6 +36,10 @@ platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfi
   if (config.reachability) device.SetReachability(*config.reachability);
   auto scenes = platform::SetUpScenes(*world, config.assetsDir);
   if (!scenes) return scenes.error();
+  // A scene load takes its time anyway: the preferences' good copy costs no frame there.
+  scenes.value()->OnSceneBuilt.push_back([](platform::World& w) {
+    if (auto* prefs = w.Get<platform::Preferences>()) prefs->KeepGoodCopy();
+  });
   for (auto& hook : Hooks()) hook(*world, config);
   return world;
 }

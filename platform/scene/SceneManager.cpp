@@ -125,7 +125,7 @@ LoadResult<TemplateDocument> SceneManager::Template(std::string_view path) {
   auto doc = ReadJsonFile(FullPath(shownAs), shownAs);
   if (!doc) {
     LoadError e = doc.error();
-    if (e.reason == "cannot open the file") e.reason = "no template at this path";
+    if (e.reason == "no such file") e.reason = "no template at this path";
     return e;
   }
   auto shared = std::make_shared<const nlohmann::json>(std::move(doc.value()));
