@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
   bool showFrameTime = false;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
-  app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)");
-  app.add_option("--frame-time", frameTime, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+  // Bounded, so a run always ends and its frame count fits.
+  app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)")
+      ->check(CLI::Range(0.0, 1e7));
+  app.add_option("--frame-time", frameTime, "Seconds per frame in headless runs")->check(CLI::Range(host::kMinFrameTime, 1.0));
   app.add_option("--seed", seed, "Seed of the run's random numbers");
   app.add_option("--prefs", prefs, "The preference database (default: the user data directory)");
   app.add_flag("--fresh", fresh, "Use a throw-away preference database");

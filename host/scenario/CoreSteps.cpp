@@ -170,8 +170,7 @@ StepResult NoObject(const Target& target, const Resolved& r) {
 
 Step CompileWait(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"wait"});
-  double seconds = p.Number(s["wait"], JsonKey(path, "wait"));
-  if (seconds < 0) p.Fail(JsonKey(path, "wait"), "a wait cannot be negative");
+  double seconds = p.Seconds(s["wait"], JsonKey(path, "wait"));
   return [seconds](ScenarioRun& run) {
     run.RunSeconds(seconds);
     return StepResult{};
@@ -181,7 +180,10 @@ Step CompileWait(const json& s, const std::string& path, ScenarioParser& p) {
 Step CompileFrames(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"frames"});
   int frames = p.Integer(s["frames"], JsonKey(path, "frames"));
-  if (frames < 0) p.Fail(JsonKey(path, "frames"), "a frame count cannot be negative");
+  // A day at 60 frames a second.
+  constexpr int kMaxFrames = static_cast<int>(kMaxStepSeconds * 60);
+  if (frames < 0 || frames > kMaxFrames)
+    p.Fail(JsonKey(path, "frames"), fmt::format("expected 0 to {} frames (a day at 60 a second)", kMaxFrames));
   return [frames](ScenarioRun& run) {
     run.RunFrames(frames);
     return StepResult{};
@@ -201,8 +203,7 @@ Step CompileExpect(const json& s, const std::string& path, ScenarioParser& p) {
 Step CompileUntil(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"until", "timeout"});
   Check check = p.CompileCheck(s["until"], JsonKey(path, "until"));
-  double timeout = s.contains("timeout") ? p.Number(s["timeout"], JsonKey(path, "timeout")) : 10.0;
-  if (timeout < 0) p.Fail(JsonKey(path, "timeout"), "a timeout cannot be negative");
+  double timeout = s.contains("timeout") ? p.Seconds(s["timeout"], JsonKey(path, "timeout")) : 10.0;
   return [check, timeout](ScenarioRun& run) {
     const double start = run.world().time().unscaledTime;
     for (;;) {

@@ -38,6 +38,11 @@ namespace host {
 class ScenarioRun;
 class ScenarioParser;
 
+// Bounds that keep every run finite: no step runs longer than a day of game time, and a frame is
+// at least a millisecond, so a wait always ends.
+constexpr double kMaxStepSeconds = 86400;
+constexpr double kMinFrameTime = 0.001;
+
 // What a step, target or check names, checked against the type registry when the file is read.
 struct Target {
   enum class Kind { Path, Type, Field };
@@ -116,6 +121,8 @@ class ScenarioParser {
   // Every key of `object` must be one of these.
   void AllowKeys(const nlohmann::json& object, const std::string& path, std::initializer_list<std::string_view> keys) const;
   double Number(const nlohmann::json& v, const std::string& path) const;
+  // A duration of game time: 0 to kMaxStepSeconds.
+  double Seconds(const nlohmann::json& v, const std::string& path) const;
   int Integer(const nlohmann::json& v, const std::string& path) const;
   bool Bool(const nlohmann::json& v, const std::string& path) const;
   std::string Text(const nlohmann::json& v, const std::string& path) const;

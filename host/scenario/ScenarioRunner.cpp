@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <ostream>
+
+#include <fmt/format.h>
 
 namespace host {
 
@@ -99,6 +102,13 @@ void ScenarioParser::AllowKeys(const json& object, const std::string& path,
 double ScenarioParser::Number(const json& v, const std::string& path) const {
   if (!v.is_number()) Fail(path, "expected a number, got " + std::string(platform::JsonKindName(v)));
   return v.get<double>();
+}
+
+double ScenarioParser::Seconds(const json& v, const std::string& path) const {
+  double seconds = Number(v, path);
+  if (!(seconds >= 0 && seconds <= kMaxStepSeconds))
+    Fail(path, fmt::format("expected seconds from 0 to {} (a day of game time), got {}", kMaxStepSeconds, v.dump()));
+  return seconds;
 }
 
 int ScenarioParser::Integer(const json& v, const std::string& path) const {
@@ -277,6 +287,29 @@ Resolved ScenarioRun::Resolve(const Target& t) const {
 
 namespace {
 
+// Deeper files are refused before anything walks them: the compilers recurse into nested checks.
+constexpr size_t kMaxNesting = 64;
+
+// The JSON path of the first value nested deeper than kMaxNesting, walked without recursion.
+std::optional<std::string> TooDeep(const json& doc) {
+  struct At {
+    const json* value;
+    size_t depth;
+    std::string path;
+  };
+  std::vector<At> stack{{&doc, 0, ""}};
+  while (!stack.empty()) {
+    At at = std::move(stack.back());
+    stack.pop_back();
+    if (at.depth > kMaxNesting) return at.path;
+    if (at.value->is_object())
+      for (auto& [k, v] : at.value->items()) stack.push_back({&v, at.depth + 1, JsonKey(at.path, k)});
+    else if (at.value->is_array())
+      for (size_t i = 0; i < at.value->size(); ++i) stack.push_back({&(*at.value)[i], at.depth + 1, JsonIndex(at.path, i)});
+  }
+  return std::nullopt;
+}
+
 // Set-up keys the runner reads itself.
 constexpr std::string_view kCoreSetup[] = {"name", "seed", "frameTime", "scene", "prefs", "prefsFile", "device", "clock", "steps", "description"};
 
@@ -297,6 +330,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
   std::string prefsFile;
   try {
     if (!doc.is_object()) p.Fail("", "a scenario is an object with \"steps\"");
+    if (auto deep = TooDeep(doc)) p.Fail(*deep, fmt::format("nested deeper than {} levels", kMaxNesting));
     const auto& registry = ScenarioRegistry::Global();
     for (auto& [key, value] : doc.items()) {
       if (In(kCoreSetup, key)) continue;
@@ -314,7 +348,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
     }
     if (doc.contains("frameTime")) {
       double ft = p.Number(doc["frameTime"], "frameTime");
-      if (!(ft > 0 && ft <= 1)) p.Fail("frameTime", "expected seconds between 0 and 1");
+      if (!(ft >= kMinFrameTime && ft <= 1)) p.Fail("frameTime", fmt::format("expected seconds between {} and 1", kMinFrameTime));
       run.SetFrameTime(static_cast<float>(ft));
     }
     if (doc.contains("scene")) firstScene = p.Text(doc["scene"], "scene");

@@ -190,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioOutcomeTest, ::testing::Values(
     Outcome{"bad reachability", R"({"device": {"reachability": "wifi"}, "steps": []})", 2, {"device.reachability: expected \"none\", \"carrier\" or \"lan\""}},
     Outcome{"bad match", R"({"steps": [{"expect": {"log": "x", "match": "regex"}}]})", 2, {"steps[0].expect.match"}},
     Outcome{"first scene not in the build list", R"({"scene": "Garden", "steps": []})", 2, {"scene: no scene named 'Garden'"}},
+    // Values that would never end the run, or a frame that moves no time.
+    Outcome{"an endless wait", R"({"steps": [{"wait": 1e30}]})", 2, {"steps[0].wait: expected seconds from 0 to 86400"}},
+    Outcome{"a negative wait", R"({"steps": [{"wait": -1}]})", 2, {"steps[0].wait: expected seconds from 0"}},
+    Outcome{"an endless timeout", R"({"steps": [{"until": {"scene": "Menu"}, "timeout": 1e30}]})", 2, {"steps[0].timeout: expected seconds"}},
+    Outcome{"too many frames", R"({"steps": [{"frames": 2000000000}]})", 2, {"steps[0].frames: expected 0 to 5184000 frames"}},
+    Outcome{"a vanishing frame time", R"({"frameTime": 1e-30, "steps": []})", 2, {"frameTime: expected seconds between 0.001 and 1"}},
+    Outcome{"a frame time over a second", R"({"frameTime": 2, "steps": []})", 2, {"frameTime: expected seconds between"}},
     // A malformed step anywhere means nothing runs: the first step would have failed.
     Outcome{"malformed late step", R"({"steps": [{"expect": {"scene": "Nowhere"}}, {"wait": "long"}]})", 2, {"steps[1].wait: expected a number"}}),
     [](const ::testing::TestParamInfo<Outcome>& info) {
@@ -247,6 +254,23 @@ TEST_F(ScenarioTest, TypeTargetsPreferActiveObjectsAndFieldTargetsReachListEleme
       {"active": "path:Awake", "value": false},
       {"expect": {"value": "Counter.label", "is": "asleep"}}]})"), 0) << output;
   EXPECT_NE(output.find("6 passed, 0 failed"), std::string::npos) << output;
+}
+
+// Nested checks are compiled by recursion; a file nested past the limit is refused before that,
+// wherever the nesting is.
+TEST_F(ScenarioTest, DeepNestingIsRefusedWithItsPath) {
+  auto nested = [](int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"not": )";
+    return text + inner + std::string(levels, '}');
+  };
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(50000, R"({"scene": "Menu"})") + "}]}"), 2) << output.substr(0, 300);
+  EXPECT_NE(output.find("s.json: steps[0].expect.not.not."), std::string::npos) << output.substr(0, 300);
+  EXPECT_NE(output.find(": nested deeper than 64 levels"), std::string::npos) << output.substr(0, 300);
+  EXPECT_EQ(Run(R"({"name": "x", "prefs": )" + std::string(100, '[') + std::string(100, ']') + R"(, "steps": []})"), 2);
+  EXPECT_NE(output.find("prefs[0][0]"), std::string::npos) << output.substr(0, 300);
+  // Nesting within the limit still runs.
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(20, R"({"scene": "Menu"})") + "}]}"), 0) << output;
 }
 
 TEST_F(ScenarioTest, APreferenceFileKeepsWhatTheRunWrote) {
