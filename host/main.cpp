@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.h"
 #ifdef CATGAME_WINDOW
 #include "host/desktop/Desktop.h"
+#include "host/scenario/Screenshot.h"
 #endif
 
 #include <CLI/CLI.hpp>
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
   bool showFrameTime = false;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
-  app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)");
-  app.add_option("--frame-time", frameTime, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+  // Bounded, so a run always ends and its frame count fits.
+  app.add_option("--seconds", seconds, "Stop after this much game time (default: until the game quits)")
+      ->check(CLI::Range(0.0, 1e7));
+  app.add_option("--frame-time", frameTime, "Seconds per frame in headless runs")->check(CLI::Range(host::kMinFrameTime, 1.0));
   app.add_option("--seed", seed, "Seed of the run's random numbers");
   app.add_option("--prefs", prefs, "The preference database (default: the user data directory)");
   app.add_flag("--fresh", fresh, "Use a throw-away preference database");
@@ -67,7 +70,9 @@ int main(int argc, char** argv) {
                  "Where the remote configuration cache and the analytics and attribution records go "
                  "(default: beside the preference database; none with --fresh)");
   app.add_option("--remote-config", remoteConfigUrl, "Serve the remote configuration from this http(s) URL");
-  app.add_option("--screenshot", screenshot, "Window: render --seconds of game time, write the last frame to this PNG");
+  app.add_option("--screenshot", screenshot,
+                 "Window: render --seconds of game time, write the last frame to this PNG; with --scenario: "
+                 "after the last step");
   app.add_flag("--frame-times", showFrameTime, "Window: show the frame-time overlay from the start (F2 toggles it)");
   CLI11_PARSE(app, argc, argv);
 
@@ -97,6 +102,10 @@ int main(int argc, char** argv) {
     host::ScenarioOptions options;
     options.assetsDir = assets;
     options.seed = seed;
+    options.finalScreenshot = screenshot;
+#ifdef CATGAME_WINDOW
+    options.screenshots = host::WindowScreenshots(assets);
+#endif
     return host::RunScenarioFile(scenario, options, std::cout);
   }
 
@@ -146,7 +155,19 @@ int main(int argc, char** argv) {
   const auto frames = seconds < 0 ? -1 : static_cast<long long>(std::ceil(seconds / frameTime - 1e-6));
   for (long long i = 0; (frames < 0 || i < frames) && !w.QuitRequested() && !interrupted; ++i)
     w.Step(static_cast<float>(frameTime));
+  int code = 0;
+  if (!screenshot.empty()) {
+    // Headless runs draw their last frame in a hidden window; without one the picture fails the run.
+    std::string problem = "this build draws no pictures (it has no window host)";
+#ifdef CATGAME_WINDOW
+    problem = host::WindowScreenshots(assets)(w, screenshot);
+#endif
+    if (!problem.empty()) {
+      std::cerr << "catgame: the screenshot " << screenshot << " was not taken: " << problem << "\n";
+      code = 1;
+    }
+  }
   w.Quit();  // the quit callbacks, once, however the run ended
   if (auto* p = w.Get<platform::Preferences>()) p->Save();
-  return 0;
+  return code;
 }

@@ -58,7 +58,11 @@ bool SceneManager::Request(int buildIndex) {
       int index = *requested_;
       requested_.reset();
       auto done = Build(index);
-      if (!done) Log::Errorf("Scene load failed: {}", done.message());
+      if (!done) {
+        Log::Errorf("Scene load failed: {}", done.message());
+        auto hooks = OnSceneLoadFailed;
+        for (auto& hook : hooks) hook(world_, index, done.error());
+      }
     });
   return true;
 }

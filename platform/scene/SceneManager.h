@@ -56,6 +56,9 @@ class SceneManager : public WorldSystem {
 
   // Run after each scene is built and its creation callbacks have run (navigation builds its mesh).
   std::vector<std::function<void(World&)>> OnSceneBuilt;
+  // Run when a load asked for during play fails, after the error is logged; the running scene is
+  // as it was. Gets the build index that failed and why.
+  std::vector<std::function<void(World&, int buildIndex, const LoadError&)>> OnSceneLoadFailed;
 
  private:
   LoadResult<void> Build(int buildIndex);

@@ -146,6 +146,16 @@ TEST_F(PluginStepsTest, MalformedServiceKeysNameTheirPath) {
   // A revenue that is not a number is refused, not skipped (the check would hold on any report).
   EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"revenue": {"revenue": "0.5"}}}]})"), 2);
   EXPECT_NE(output.find("steps[0].expect.revenue.revenue: expected a number"), std::string::npos) << output;
+  // The store's answers are named as the store names them.
+  EXPECT_EQ(Run(R"({"scene": "Play", "store": {"update": "Maybe"}, "steps": []})"), 2);
+  EXPECT_NE(output.find("store.update: expected one of \"Unknown\", \"NoUpdate\", \"UpdateAvailable\", \"InProgress\""),
+            std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"store": {"downloadReports": ["Downloading", ["UpdateFailed"]]}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].store.downloadReports[1]: expected [error, status]"), std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"store": {"reviewLaunchError": "Oops"}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].store.reviewLaunchError: expected one of \"NoError\""), std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"storeCalls": {}}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].expect.storeCalls: name at least one count"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ Step CompileInput(const json& s, const std::string& path, ScenarioParser& p) {
   platform::Vec2 move = vec2("move");
   platform::Vec2 look = vec2("look");
   bool jump = in.contains("jump") && p.Bool(in["jump"], JsonKey(at, "jump"));
-  double seconds = s.contains("seconds") ? p.Number(s["seconds"], JsonKey(path, "seconds")) : 0;
-  if (seconds < 0) p.Fail(JsonKey(path, "seconds"), "cannot be negative");
+  double seconds = s.contains("seconds") ? p.Seconds(s["seconds"], JsonKey(path, "seconds")) : 0;
   return [=](ScenarioRun& run) {
     platform::ScriptedInput::Of(run.world()).Hold(move, look, jump, static_cast<float>(seconds));
     run.RunSeconds(seconds);
