@@ -272,7 +272,7 @@ TEST_F(ScenarioTest, TypeTargetsPreferActiveObjectsAndFieldTargetsReachListEleme
 }
 
 // Nested checks are compiled by recursion; a file nested past the limit is refused before that,
-// wherever the nesting is.
+// wherever the nesting is. Past the JSON reader's own limit the reader refuses it first.
 TEST_F(ScenarioTest, DeepNestingIsRefusedWithItsPath) {
   auto nested = [](int levels, const std::string& inner) {
     std::string text;
@@ -280,6 +280,8 @@ TEST_F(ScenarioTest, DeepNestingIsRefusedWithItsPath) {
     return text + inner + std::string(levels, '}');
   };
   EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(50000, R"({"scene": "Menu"})") + "}]}"), 2) << output.substr(0, 300);
+  EXPECT_NE(output.find("s.json: nested deeper than"), std::string::npos) << output.substr(0, 300);
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(200, R"({"scene": "Menu"})") + "}]}"), 2) << output.substr(0, 300);
   EXPECT_NE(output.find("s.json: steps[0].expect.not.not."), std::string::npos) << output.substr(0, 300);
   EXPECT_NE(output.find(": nested deeper than 64 levels"), std::string::npos) << output.substr(0, 300);
   EXPECT_EQ(Run(R"({"name": "x", "prefs": )" + std::string(100, '[') + std::string(100, ']') + R"(, "steps": []})"), 2);
