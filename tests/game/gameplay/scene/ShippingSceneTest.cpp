@@ -34,11 +34,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kGameplayBuildIndex = 2;
 
-std::string AssetsDir() {
-  // tests/game/gameplay/scene/ -> the repository's assets/
-  auto here = std::filesystem::path(__FILE__).parent_path();
-  return (here.parent_path().parent_path().parent_path().parent_path() / "assets").string();
-}
+std::string AssetsDir() { return CATGAME_ASSETS_DIR; }
 
 // A run's world as the host builds it: preferences, the device, the project's layers and
 // physics, the navigation mesh built after each load, then the gameplay scene.
