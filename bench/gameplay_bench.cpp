@@ -105,6 +105,35 @@ void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWhileMomChases)->Unit(benchmark::kMicrosecond);
 
+// The street's props at work while Mom chases: the cat in the bat zone swings at the car twice a
+// second (the zone's stays, the car's and the door's triggers, the swing's clip), with the
+// balloons, the blinking eyes, the snap-back chairs and the music running as they always do.
+void BM_GameplayFrameWithTheBatAtTheCar(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  if (!w.ok) {
+    state.SkipWithError("the gameplay scene did not load into a chase");
+    return;
+  }
+  PlayerDetection& cat = *PlayerDetection::instance;
+  cat.transform().SetPosition({33.4f, 0.32f, -11.0f});
+  cat.transform().SetEulerAngles({0, 90, 0});
+  w.Step(0.2f);
+  int frame = 0;
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    if (++frame % 30 == 0) cat.AttackCat();
+    w.world->Step(kFrame);
+    if (w.NeedsReset()) {
+      state.PauseTiming();
+      w.Reset();
+      state.ResumeTiming();
+    }
+  }
+  if (!cat.Baseball || !cat.Baseball->activeSelf()) state.SkipWithError("the cat lost its bat");
+}
+BENCHMARK(BM_GameplayFrameWithTheBatAtTheCar)->Unit(benchmark::kMicrosecond);
+
 btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
 
