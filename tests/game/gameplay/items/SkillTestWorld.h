@@ -12,7 +12,7 @@
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/items/GunPickUp.h"
 #include "game/gameplay/items/GunShot.h"
-#include "game/gameplay/items/Punching.h"
+#include "game/gameplay/player/Punching.h"
 #include "game/gameplay/items/SpecialEffect.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "gameplay/core/CoreTestWorld.h"

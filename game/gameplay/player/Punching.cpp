@@ -1,4 +1,4 @@
-#include "game/gameplay/items/Punching.h"
+#include "game/gameplay/player/Punching.h"
 
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
