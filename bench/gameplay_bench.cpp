@@ -114,10 +114,14 @@ struct ShotWorld {
     ok = shot && EffectOn();
   }
 
-  bool EffectOn() const { return GameManager::instance->electricEffect && GameManager::instance->electricEffect->activeSelf(); }
+  bool EffectOn() const {
+    const auto& effect = GameManager::instance->electricEffect;
+    return effect && effect->activeSelf();
+  }
   bool InFlight() const { return shot && shot->GetComponent<GunShot>()->attack; }
   bool MomNearTheCat() const {
-    return platform::Distance(Granny::instance->transform().position(), PlayerDetection::instance->transform().position()) < 3;
+    const platform::Vec3 mom = Granny::instance->transform().position();
+    return platform::Distance(mom, PlayerDetection::instance->transform().position()) < 3;
   }
 
   void Rearm() {

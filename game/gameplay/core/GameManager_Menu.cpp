@@ -120,4 +120,3 @@ void GameManager::ChangeSkin() {
 }
 
 void GameManager::QuitGame() { world().RequestQuit(); }
-

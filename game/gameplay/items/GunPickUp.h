@@ -1,4 +1,5 @@
 #pragma once
+// Complete: the other gameplay files build against this.
 // A skill pick-up zone: opens its offer once per visit of the cat. A zone tagged "GunShoks" offers
 // a random gun, one tagged "Punch" the glove.
 #include "platform/core/World.h"

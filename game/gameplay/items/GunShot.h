@@ -1,4 +1,5 @@
 #pragma once
+// Complete: the other gameplay files build against this.
 // A skill shot. It waits in the cat's paw until fired, then homes on Mom wherever she goes; each
 // touch of Mom plays its skill's effect on her.
 #include "platform/core/World.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Complete: the other gameplay files build against this.
 // The skill offer panel: shows one skill each time it opens and grants it when a rewarded video
 // pays. A rotating panel steps through the offers, one more each time it opens.
 #include "platform/core/World.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Complete: the other gameplay files build against this.
 // The skill glove: stretches out on a punch and hits Mom when she was aimed at, or anything else
 // otherwise; then it hides until the next glove is granted.
 #include "platform/core/World.h"
