@@ -1,10 +1,12 @@
-// One frame of the shipping gameplay scene while Mom chases the cat: every component's frame
-// callbacks, the physics step, the navigation crowd and the cat's aiming ray. The world is built
-// as a run builds it, with every layer's systems. Target: under 0.5 ms a frame in release.
+// One frame of the shipping gameplay scene while Mom chases the cat, and one while a skill shot
+// flies at her and a skill effect holds her: every component's frame callbacks, the physics step,
+// the navigation crowd and the cat's aiming ray. The world is built as a run builds it, with every
+// layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
+#include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "host/Run.h"
@@ -36,31 +38,38 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kGameplayBuildIndex = 2;
 
+// The shipping gameplay scene half a second into the first quest, past the tutorial and the intro;
+// null when it does not load.
+std::unique_ptr<platform::World> LoadGameplay() {
+  host::RunConfig config;
+  config.assetsDir = host::DefaultAssetsDir();
+  config.seed = 7;
+  auto built = host::BuildWorld(config);
+  if (!built) {
+    std::fprintf(stderr, "%s\n", built.message().c_str());
+    return nullptr;
+  }
+  std::unique_ptr<platform::World> world = std::move(built.value());
+  auto& prefs = *world->Get<platform::Preferences>();
+  for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs.SetInt(key, 1);
+  prefs.SetInt("Quest", 0);
+  auto loaded = platform::SceneManager::Of(*world).LoadSceneNow(kGameplayBuildIndex);
+  if (!loaded.ok()) {
+    std::fprintf(stderr, "%s\n", loaded.message().c_str());
+    return nullptr;
+  }
+  for (float t = 0; t < 0.5f; t += kFrame) world->Step(kFrame);
+  return world;
+}
+
 struct ChaseWorld {
   std::unique_ptr<platform::World> world;
   platform::Vec3 momStart{0};
   bool ok = false;
 
   ChaseWorld() {
-    host::RunConfig config;
-    config.assetsDir = host::DefaultAssetsDir();
-    config.seed = 7;
-    auto built = host::BuildWorld(config);
-    if (!built) {
-      std::fprintf(stderr, "%s\n", built.message().c_str());
-      return;
-    }
-    world = std::move(built.value());
-    auto& prefs = *world->Get<platform::Preferences>();
-    // Past the tutorial and the intro, in the first quest.
-    for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs.SetInt(key, 1);
-    prefs.SetInt("Quest", 0);
-    auto loaded = platform::SceneManager::Of(*world).LoadSceneNow(kGameplayBuildIndex);
-    if (!loaded.ok()) {
-      std::fprintf(stderr, "%s\n", loaded.message().c_str());
-      return;
-    }
-    Step(0.5f);
+    world = LoadGameplay();
+    if (!world) return;
     Granny* mom = Granny::instance.get();
     if (!mom || !PlayerDetection::instance || !GameManager::instance) return;
     momStart = mom->transform().position();
@@ -104,6 +113,68 @@ void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
   if (!Granny::instance->FollowPlayer || !Granny::instance->Isplaying) state.SkipWithError("the chase ended");
 }
 BENCHMARK(BM_GameplayFrameWhileMomChases)->Unit(benchmark::kMicrosecond);
+
+// A shot always on its way to Mom from high above her, and the electric effect always on her.
+// Each reset lets Mom chase for a moment; she is put back before she reaches the cat.
+struct ShotWorld {
+  std::unique_ptr<platform::World> world;
+  platform::Ref<platform::GameObject> shot;
+  platform::Vec3 momStart{0};
+  bool ok = false;
+
+  ShotWorld() {
+    world = LoadGameplay();
+    if (!world || !Granny::instance || !PlayerDetection::instance || !GameManager::instance) return;
+    momStart = Granny::instance->transform().position();
+    Granny::instance->GrannyMoveStart();
+    Rearm();
+    ok = shot && EffectOn();
+  }
+
+  bool EffectOn() const {
+    const auto& effect = GameManager::instance->electricEffect;
+    return effect && effect->activeSelf();
+  }
+  bool InFlight() const { return shot && shot->GetComponent<GunShot>()->attack; }
+  bool MomNearTheCat() const {
+    const platform::Vec3 mom = Granny::instance->transform().position();
+    return platform::Distance(mom, PlayerDetection::instance->transform().position()) < 3;
+  }
+
+  void Rearm() {
+    if (!InFlight()) {
+      PlayerDetection& cat = *PlayerDetection::instance;
+      cat.GrantReward(0);
+      cat.FireGun();
+      shot = cat.fireball;
+      if (shot) shot->transform().SetPosition(Granny::instance->transform().position() + platform::Vec3(0, 20, 0));
+    }
+    if (!EffectOn()) GameManager::instance->GrantReward(2);
+    if (MomNearTheCat()) Granny::instance->transform().SetPosition(momStart);
+  }
+};
+
+void BM_GameplayFrameWithAShotInFlightAndAnEffectOnMom(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ShotWorld w;
+  if (!w.ok) {
+    state.SkipWithError("the gameplay scene did not load with a shot and an effect");
+    return;
+  }
+  int64_t landed = 0;
+  for (auto _ : state) {
+    w.world->Step(kFrame);
+    if (!w.InFlight() || !w.EffectOn() || w.MomNearTheCat()) {
+      state.PauseTiming();
+      landed += w.InFlight() ? 0 : 1;
+      w.Rearm();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["shotsLanded"] = static_cast<double>(landed);
+  if (!Granny::instance->Isplaying) state.SkipWithError("Mom caught the cat");
+}
+BENCHMARK(BM_GameplayFrameWithAShotInFlightAndAnEffectOnMom)->Unit(benchmark::kMicrosecond);
 
 // The street's props at work while Mom chases: the cat in the bat zone swings at the car twice a
 // second (the zone's stays, the car's and the door's triggers, the swing's clip), with the

@@ -1,5 +1,5 @@
 // The scenario keys that other layers add: the services' ads, remoteConfig, event, revenue and
-// intent; the UI's press, text and fill; audio's played.
+// intent; the UI's press, text and fill; audio's played; the animator's animState.
 #include "host/scenario/Scenario.h"
 #include "tests/host/ScenarioFixture.h"
 #include "platform/audio/AudioSource.h"
@@ -136,6 +136,18 @@ TEST_F(PluginStepsTest, UiAndAudioKeysPressButtonsAndReadTextsFillsAndSounds) {
       {"expect": {"played": "meow", "count": 0}}
     ]})");
   EXPECT_EQ(code, 0) << output;
+}
+
+TEST_F(PluginStepsTest, AnimStateReadsTheStateOfAnObjectsAnimator) {
+  Write("scenes/Play.json", R"({"assets": [{"kind": "AnimatorController", "name": "Door",
+      "states": [{"name": "Shut"}, {"name": "Open"}]}],
+    "objects": [{"name": "Door", "components": [{"type": "Animator", "fields": {"controller": {"asset": "Door"}}}]},
+                {"name": "Wall"}]})");
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"frames": 1},
+      {"expect": {"animState": "path:Door", "is": "Shut"}},
+      {"expect": {"not": {"animState": "path:Door", "is": "Open"}}}]})"), 0) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"animState": "path:Wall", "is": "Shut"}}]})"), 1);
+  EXPECT_NE(output.find("path:Wall has no animator"), std::string::npos) << output;
 }
 
 TEST_F(PluginStepsTest, MalformedServiceKeysNameTheirPath) {

@@ -194,7 +194,7 @@ class GameManager : public platform::Component {
   void ChangeSkin();
   void QuitGame();
 
-  // ---- Skill effects on Mom (filled in later) ----
+  // ---- Skill offers and the skill effects on Mom ----
   void ShowSpecialPanel();
   void ShowSpecialSkill(int skill);
   void ResetPanel();

@@ -1,7 +1,8 @@
 // Every run's physics, navigation, audio and input, and the scenario steps and checks that need
-// them: press, input, aim, text, fill, played.
+// them: press, input, aim, text, fill, played, animState.
 #include "host/Run.h"
 #include "host/scenario/Scenario.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavMeshWorld.h"
@@ -164,6 +165,20 @@ Check CompilePlayedCheck(const json& c, const std::string& path, ScenarioParser&
   };
 }
 
+Check CompileAnimStateCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"animState", "is"});
+  Target target = p.ParseTarget(c["animState"], JsonKey(path, "animState"));
+  std::string want = p.Text(c["is"], JsonKey(path, "is"));
+  return [=](ScenarioRun& run) {
+    Resolved r = run.Resolve(target);
+    platform::Animator* animator = r.component ? dynamic_cast<platform::Animator*>(r.component) : nullptr;
+    if (!animator && r.object) animator = r.object->GetComponent<platform::Animator>();
+    if (!animator) return Holds(false, "state \"" + want + "\"", r.found ? target.text + " has no animator" : r.why);
+    return Holds(animator->currentStateName() == want, "state \"" + want + "\"",
+                 "\"" + animator->currentStateName() + "\"");
+  };
+}
+
 const bool kPlatformSteps = [] {
   auto& r = ScenarioRegistry::Global();
   r.AddStep("press", CompilePress);
@@ -172,6 +187,7 @@ const bool kPlatformSteps = [] {
   r.AddCheck("text", CompileTextCheck);
   r.AddCheck("fill", CompileFillCheck);
   r.AddCheck("played", CompilePlayedCheck);
+  r.AddCheck("animState", CompileAnimStateCheck);
   return true;
 }();
 
