@@ -247,6 +247,8 @@ TEST_F(ShippingCatContacts, AWallGivesContactsWhileTheCatLeansOnItAndIsNotMoved)
   Walk({1, 0, 0}, 0.5f);
   EXPECT_TRUE(wallLog->Has("CollisionEnter Cat"));
   EXPECT_TRUE(catLog_->Has("CollisionEnter Wall"));
+  ASSERT_NE(catLog_->First("CollisionEnter Wall"), nullptr);
+  EXPECT_NEAR(catLog_->First("CollisionEnter Wall")->relativeVelocity.x, kSpeed, 1e-3f) << "its walk, as a body's";
   EXPECT_EQ(wall->transform().position(), Vec3(1, 1.5f, 0));
   EXPECT_NEAR(cat_->transform().position().x, 1 - 0.05f - mover_->radius, 0.03f);
   // Standing still against it: a stay every fixed step, no exit.
