@@ -233,6 +233,12 @@ void CharacterMover::FixedUpdate() {
   Shove(hit, velocity);
 }
 
+Vec3 CharacterMover::velocity() const {
+  Vec3 v{0, grounded_ ? 0 : verticalSpeed_, 0};
+  if (world().time().frameCount <= walkFrame_ + 1 && walkSeconds_ > 0) v += walked_ / walkSeconds_;
+  return v;
+}
+
 void CharacterMover::Touches(std::vector<RaycastHit>& out) {
   const TimeState& time = world().time();
   if (time.frameCount <= movedFrame_ + 1)

@@ -28,6 +28,8 @@ class CharacterMover : public Collider {
   void Jump(float upwardSpeed);
   bool isGrounded() const { return grounded_; }
   float verticalSpeed() const { return verticalSpeed_; }
+  // Its walk of the last frame and its vertical speed: what its contacts report as its velocity.
+  Vec3 velocity() const;
 
   // What it touches at this fixed step: what its moves met since the frame before this one began,
   // what lies ahead within a step of its walk, and the solids within its skin (plus a little slack).

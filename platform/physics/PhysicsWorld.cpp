@@ -620,6 +620,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     if (teleport) b.bt->setInterpolationWorldTransform(t);
   }
 
+  // A mover stands still in the simulation; its own walk is its velocity.
+  static Vec3 Velocity(const Body& b) {
+    if (b.mover)
+      if (auto* mover = static_cast<const CharacterMover*>(b.ColliderAt(0))) return mover->velocity();
+    return FromBt(b.bt->getLinearVelocity());
+  }
+
   void AddContact(Body& bodyA, Collider* a, Body& bodyB, Collider* b, Vec3 point, Vec3 normalOnA, bool swept) {
     ContactRecord r;
     bool flip = b->id() < a->id();
@@ -629,8 +636,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     r.rbB = (flip ? bodyA : bodyB).rigidbody;
     r.point = point;
     r.normalOnA = flip ? -normalOnA : normalOnA;
-    r.velocityA = FromBt((flip ? bodyB : bodyA).bt->getLinearVelocity());
-    r.velocityB = FromBt((flip ? bodyA : bodyB).bt->getLinearVelocity());
+    r.velocityA = Velocity(flip ? bodyB : bodyA);
+    r.velocityB = Velocity(flip ? bodyA : bodyB);
     r.trigger = bodyA.trigger || bodyB.trigger;
     ContactKey key{r.a->id(), r.b->id()};
     (swept ? sweptContacts : current).emplace_back(key, std::move(r));

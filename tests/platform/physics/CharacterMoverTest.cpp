@@ -227,6 +227,7 @@ TEST_P(ShippingCatPush, WalkingIntoAnItemShovesItAndBothSidesHearEnterStayAndExi
   EXPECT_GT(touch->normal.x, 0.9f) << "from the cat toward the item, as between bodies";
   EXPECT_GT(item->transform().position().x, 2.0f) << "shoved ahead of the cat";
   EXPECT_GT(item->GetComponent<Rigidbody>()->velocity().x, 2.0f);
+  EXPECT_LE(item->GetComponent<Rigidbody>()->velocity().x, kSpeed + 1e-3f) << "at the cat's pace, not thrown";
   EXPECT_LT(cat_->transform().position().x, item->transform().position().x - 0.3f) << "never inside it";
   EXPECT_GT(itemLog->Count("CollisionStay Cat"), 5) << "a stay each step while the cat pushes";
   EXPECT_EQ(itemLog->Count("CollisionExit"), 0);
@@ -247,6 +248,8 @@ TEST_F(ShippingCatContacts, AWallGivesContactsWhileTheCatLeansOnItAndIsNotMoved)
   Walk({1, 0, 0}, 0.5f);
   EXPECT_TRUE(wallLog->Has("CollisionEnter Cat"));
   EXPECT_TRUE(catLog_->Has("CollisionEnter Wall"));
+  ASSERT_NE(catLog_->First("CollisionEnter Wall"), nullptr);
+  EXPECT_NEAR(catLog_->First("CollisionEnter Wall")->relativeVelocity.x, kSpeed, 1e-3f) << "its walk, as a body's";
   EXPECT_EQ(wall->transform().position(), Vec3(1, 1.5f, 0));
   EXPECT_NEAR(cat_->transform().position().x, 1 - 0.05f - mover_->radius, 0.03f);
   // Standing still against it: a stay every fixed step, no exit.

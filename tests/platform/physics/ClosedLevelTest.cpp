@@ -39,5 +39,26 @@ TEST(ShippingHome, LookingUpFromAnywhereInTheRoomsMeetsTheHouse) {
   EXPECT_EQ(escaped, 0) << "of " << rays << " rays";
 }
 
+// What hangs from the ceiling and stands in the rooms is met where it is drawn, not through it.
+TEST(ShippingHome, TheLampsMeetTheAimWhereTheyAreDrawn) {
+  World world;
+  ASSERT_NE(testing::BuildFromShippingScene(world, "HomeLevel", {"BoxCollider"}, true), nullptr);
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  world.Step(0.02f);
+  for (const char* name : {"CeilingLampLiving", "CeilingLampKitchen", "CeilingLampBedroom", "CeilingLampPlayroom",
+                           "LampShade"}) {
+    GameObject* lamp = world.FindByPath(std::string("HomeLevel/Decorations/") + name);
+    ASSERT_NE(lamp, nullptr) << name;
+    const Vec3 at = lamp->transform().position();
+    const float underside = at.y - lamp->transform().lossyScale().y / 2;
+    RaycastHit hit;
+    // From beside the floor lamp's pole, so the shade is met rather than the pole.
+    const Vec3 from{at.x + 0.2f, 0.44f, at.z};
+    ASSERT_TRUE(physics.Raycast(from, kUp, 10, PhysicsWorld::kAllLayers, hit)) << name;
+    EXPECT_EQ(hit.gameObject.get(), lamp) << name << " met " << hit.gameObject->name();
+    EXPECT_NEAR(hit.point.y, underside, 0.01f) << name;
+  }
+}
+
 }  // namespace
 }  // namespace platform
