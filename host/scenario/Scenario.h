@@ -187,6 +187,7 @@ struct ScenarioOptions {
   std::string assetsDir;
   uint64_t seed = 1;           // unless the scenario sets one
   std::string baseDir;         // "prefsFile" is relative to it (the scenario file's folder)
+  bool checkOnly = false;      // reads and checks the file, runs nothing: 0 or 2
 };
 
 // Runs scenario text; prints the outcome to `out`. Returns 0 (all checks held), 1 (a check or
