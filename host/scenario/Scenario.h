@@ -215,6 +215,7 @@ struct ScenarioOptions {
   ScreenshotTaker screenshots;
   // A screenshot after the last step (or the failed one); failing to take it fails the run.
   std::string finalScreenshot;
+  bool checkOnly = false;      // reads and checks the file, runs nothing: 0 or 2
 };
 
 // Runs scenario text; prints the outcome to `out`. Returns 0 (all checks held), 1 (a check or

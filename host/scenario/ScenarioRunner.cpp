@@ -430,6 +430,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
     out << fileName << ": " << (m.path.empty() ? "" : m.path + ": ") << m.reason << "\n";
     return 2;
   }
+  if (options.checkOnly) return 0;
 
   RunConfig config;
   config.assetsDir = options.assetsDir;

@@ -217,7 +217,9 @@ void SimulatedRemoteConfig::StartDownload(const std::string& url) {
   result->deadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                              std::chrono::duration<double>(timeout));
-  auto [origin, path] = SplitUrl(url);
+  // Plain names, not bindings: the download's lambda captures them.
+  const auto split = SplitUrl(url);
+  const std::string origin = split.first, path = split.second;
   try {
     result->client = std::make_shared<httplib::Client>(origin);
   } catch (const std::exception& e) {
@@ -225,7 +227,9 @@ void SimulatedRemoteConfig::StartDownload(const std::string& url) {
     result->done = true;
     return;
   }
-  auto [host, port] = HostAndPort(origin);
+  const auto address = HostAndPort(origin);
+  const std::string host = address.first;
+  const int port = address.second;
   download_ = std::thread([url, path, host, port, timeout, maxBytes, result, client = result->client] {
     std::string text, failure, refused;
     try {

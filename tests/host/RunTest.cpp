@@ -1,11 +1,13 @@
 // The run set-up the hosts share.
 #include "host/Run.h"
+#include "host/scenario/Scenario.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +37,25 @@ TEST(Run, ASceneLoadKeepsAGoodCopyOfThePreferences) {
   }
   world.value().reset();
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A check-only read of a scenario (what the fuzz target does) runs nothing and still refuses a
+// malformed file.
+TEST(Run, ACheckOnlyScenarioReadRunsNothing) {
+  host::ScenarioOptions options;
+  options.assetsDir = host::DefaultAssetsDir();
+  options.checkOnly = true;
+  std::ostringstream good, bad;
+  EXPECT_EQ(host::RunScenarioText(R"({"steps": [{"wait": 1}, {"expect": {"scene": "MainMenu"}}]})", "s.json", options,
+                                  good),
+            0);
+  EXPECT_EQ(good.str(), "");  // not even "0 passed"
+  EXPECT_EQ(host::RunScenarioText(R"({"steps": [{"wait": 1e400}]})", "s.json", options, bad), 2);
+  EXPECT_NE(bad.str().find("s.json: steps[0].wait: number out of range"), std::string::npos) << bad.str();
 }
 
 }  // namespace
