@@ -10,6 +10,8 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cmath>
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string remoteConfigUrl;
   std::string screenshot;
+  double randomPlay = -1;
   bool showFrameTime = false;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--scene", scene, "The first scene by name (default: build index 0)");
@@ -65,7 +68,12 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", logLevel, "Lowest log level printed to stderr")
       ->check(CLI::IsMember({"info", "warning", "error"}));
   app.add_option("--assets", assets, "The assets folder");
-  app.add_option("--scenario", scenario, "Run a scenario file and exit with its result (headless)");
+  auto* scenarioOption = app.add_option("--scenario", scenario, "Run a scenario file and exit with its result (headless)");
+  app.add_option("--random-play", randomPlay,
+                 "Headless soak: play at random for this much game time from --seed, through every scene "
+                 "(from --scene, or build index 0); an error in the log fails it")
+      ->check(CLI::Range(0.0, host::kMaxStepSeconds))
+      ->excludes(scenarioOption);
   app.add_option("--data-dir", dataDir,
                  "Where the remote configuration cache and the analytics and attribution records go "
                  "(default: beside the preference database; none with --fresh)");
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
                                                      : platform::LogLevel::Info;
   platform::AddStderrSink(level);
 
-  bool window = !headless && scenario.empty();
+  bool window = !headless && scenario.empty() && randomPlay < 0;
   bool canOpenWindow = HasDisplay();
 #ifndef CATGAME_WINDOW
   canOpenWindow = false;
@@ -98,6 +106,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (randomPlay >= 0) {
+    nlohmann::json soak = {{"name", fmt::format("random play for {} s from seed {}", randomPlay, seed)},
+                           {"seed", seed},
+                           {"frameTime", frameTime},
+                           {"steps", {{{"randomPlay", {{"seconds", randomPlay}, {"seed", seed}, {"noErrors", true}}}}}}};
+    if (!scene.empty()) soak["scene"] = scene;
+    host::ScenarioOptions options;
+    options.assetsDir = assets;
+    options.seed = seed;
+    return host::RunScenarioText(soak.dump(), "--random-play", options, std::cout);
+  }
   if (!scenario.empty()) {
     host::ScenarioOptions options;
     options.assetsDir = assets;

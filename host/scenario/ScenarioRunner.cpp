@@ -27,7 +27,7 @@ struct Malformed {
   std::string reason;
 };
 
-constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads", "store"};
+constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads", "store", "randomPlay"};
 constexpr std::string_view kLaterChecks[] = {"text", "fill", "event", "revenue", "played", "intent", "storeCalls"};
 constexpr std::string_view kLaterSetups[] = {"remoteConfig", "ads", "store"};
 
