@@ -25,6 +25,13 @@ std::string DefaultAssetsDir() {
 #endif
 }
 
+std::string BuildListNames(const platform::ProjectSettings& settings) {
+  std::string names;
+  for (size_t i = 0; i < settings.buildList.size(); ++i)
+    names += (i ? ", \"" : "\"") + settings.buildList[i].name + "\" (" + std::to_string(i) + ")";
+  return names.empty() ? "no scenes" : names;
+}
+
 platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfig& config) {
   platform::WorldOptions options;
   options.seed = config.seed;

@@ -383,6 +383,16 @@ Step CompileTimeScaleStep(const json& s, const std::string& path, ScenarioParser
   };
 }
 
+// A line of the story for whoever reads the run's log: what the player does or sees next.
+Step CompileSay(const json& s, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(s, path, {"say"});
+  std::string text = p.Text(s["say"], JsonKey(path, "say"));
+  return [text](ScenarioRun&) {
+    platform::Log::Info("* " + text);
+    return StepResult{};
+  };
+}
+
 Step CompileScreenshot(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"screenshot"});
   std::string file = p.Text(s["screenshot"], JsonKey(path, "screenshot"));
@@ -750,6 +760,7 @@ void RegisterCoreSteps(ScenarioRegistry& r) {
   r.AddStep("mark", CompileMark);
   r.AddStep("timeScale", CompileTimeScaleStep);
   r.AddStep("screenshot", CompileScreenshot);
+  r.AddStep("say", CompileSay);
 
   r.AddCheck("active", CompileActiveCheck);
   r.AddCheck("exists", CompileExistsCheck);

@@ -194,6 +194,9 @@ class ScenarioRun {
   }
 
  private:
+  // One frame; the hosts' log stamps follow it.
+  void Step();
+
   std::unique_ptr<platform::World> world_;
   float frameTime_;
   ScreenshotTaker screenshots_;

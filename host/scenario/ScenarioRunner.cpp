@@ -1,5 +1,6 @@
 #include "host/scenario/Scenario.h"
 #include "host/scenario/SetupKeys.h"
+#include "host/LogStory.h"
 
 #include "platform/device/Preferences.h"
 #include "platform/scene/Json.h"
@@ -27,7 +28,7 @@ struct Malformed {
   std::string reason;
 };
 
-constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads", "store"};
+constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads", "store", "randomPlay"};
 constexpr std::string_view kLaterChecks[] = {"text", "fill", "event", "revenue", "played", "intent", "storeCalls"};
 constexpr std::string_view kLaterSetups[] = {"remoteConfig", "ads", "store"};
 
@@ -229,14 +230,19 @@ ScenarioRun::~ScenarioRun() {
   platform::Log::RemoveSink(logSink_);
 }
 
+void ScenarioRun::Step() {
+  world_->Step(frameTime_);
+  PublishGameTime(world_->time().unscaledTime);
+}
+
 void ScenarioRun::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) world_->Step(frameTime_);
+  for (int i = 0; i < count; ++i) Step();
 }
 
 void ScenarioRun::RunSeconds(double seconds) {
   double start = world_->time().unscaledTime;
   // Frame times do not add up exactly; a hair of slack keeps 2.5 s at 60 Hz at 150 frames.
-  while (world_->time().unscaledTime - start < seconds - 1e-6) world_->Step(frameTime_);
+  while (world_->time().unscaledTime - start < seconds - 1e-6) Step();
 }
 
 std::string ScenarioRun::Screenshot(const std::string& path) {
@@ -444,7 +450,8 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
   }
   auto& scenes = platform::SceneManager::Of(*world.value());
   if (!firstScene.empty() && scenes.settings().BuildIndexOf(firstScene) < 0) {
-    out << fileName << ": scene: no scene named '" << firstScene << "' in the build list\n";
+    out << fileName << ": scene: no scene named '" << firstScene << "' in the build list (" << BuildListNames(scenes.settings())
+        << ")\n";
     return 2;
   }
   run.SetWorld(std::move(world.value()));
@@ -463,6 +470,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
     out << passed << " passed, " << failed << " failed\n";
     return failed ? 1 : 0;
   };
+  PublishGameTime(0);
   try {
     for (auto& s : setups) s(run);
     run.Mark("");

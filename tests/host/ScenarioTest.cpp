@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioOutcomeTest, ::testing::Values(
             {"step 1 (steps[0]) failed", "no live Counter", "0 passed, 1 failed"}},
     Outcome{"a log check shows what came", R"({"steps": [{"expect": {"log": "Hello"}}]})", 1,
             {"expected a log line \"Hello\"", "Loaded scene Menu"}},
+    // Too many digits for an index used to escape the file check as an exception.
+    Outcome{"a list index too big", R"({"steps": [{"expect": {"value": "Counter.spots[99999999999]", "is": "path:Cat"}}]})", 2,
+            {"steps[0].expect.value: a list element is written \"Type.field[2]\""}},
     Outcome{"a field of a value that holds no component", R"({"steps": [{"expect": {"value": "Counter.label.count", "is": 1}}]})", 2,
             {"steps[0].expect.value: Counter.label holds no component, so it has no field 'count'"}},
     Outcome{"an unknown field further on", R"({"steps": [{"expect": {"value": "Counter.buddy.lable", "is": 1}}]})", 2,

@@ -4,6 +4,7 @@
 // for good, the reason only in the log.
 #include "host/Run.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@ class SceneLoadNotice : public platform::Component {
   platform::Ref<platform::Text> message;
   platform::Ref<platform::Text> detail;
   platform::Ref<platform::GameObject> menuButton;
+  platform::Ref<platform::RectTransform> goOnButton;
 
   static constexpr std::string_view kTemplate = "System/SceneLoadNotice";
   static constexpr std::string_view kMenu = "MainMenu";
@@ -27,6 +29,8 @@ class SceneLoadNotice : public platform::Component {
     auto& scenes = platform::SceneManager::Of(world());
     bool menuHelps = failedScene != kMenu && scenes.activeSceneName() != kMenu && scenes.settings().BuildIndexOf(kMenu) >= 0;
     if (menuButton) menuButton->SetActive(menuHelps);
+    // Alone, Go on takes the middle of the card.
+    if (goOnButton && !menuHelps) goOnButton->anchoredPosition.x = 0;
   }
 
   // The running scene again, from its start.
@@ -46,6 +50,7 @@ class SceneLoadNotice : public platform::Component {
     t.Field("message", &SceneLoadNotice::message)
         .Field("detail", &SceneLoadNotice::detail)
         .Field("menuButton", &SceneLoadNotice::menuButton)
+        .Field("goOnButton", &SceneLoadNotice::goOnButton)
         .Op<&SceneLoadNotice::GoOn>("GoOn")
         .Op<&SceneLoadNotice::ToMenu>("ToMenu");
   }
