@@ -180,6 +180,7 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
       audio->SetBackend(std::make_unique<platform::RecordingAudioBackend>());
   if (services) services->adNetworks().SetEndAutomatically(true);
   input.ReleaseAll();
+  world.input().screenSize = platform::Vec2(0);  // no screen once the window is gone
   renderer.reset();
   return result;
 }

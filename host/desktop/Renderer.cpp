@@ -526,9 +526,9 @@ Vec2 Renderer::DrawText(const std::string& text, Vec2 topLeft, int pixelSize, Co
 void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHandler* pressed) {
   const platform::GameObject* pressedObject = pressed ? &pressed->gameObject() : nullptr;
   for (const platform::UiDrawItem& item : platform::BuildUiDrawList(world)) {
-    Vec2 canvasSize = item.canvas ? glm::max(item.canvas->size, Vec2(1)) : size_;
-    Vec2 scale = size_ / canvasSize;
-    UiRect rect{item.rect.min * scale, item.rect.max * scale};
+    platform::CanvasMap map = item.canvas ? item.canvas->MapOnto(size_) : platform::CanvasMap{};
+    Vec2 scale = map.scale;
+    UiRect rect = map.ToScreen(item.rect);
     if (item.image) {
       const platform::Image& image = *item.image;
       Color color = image.color;

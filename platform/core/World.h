@@ -154,6 +154,7 @@ class World {
   LayerTable& layers() { return layers_; }
   // Written during the input step, read by anyone after it.
   InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
   // Shared assets: they live for the whole run, across scene loads.
   AssetStore& assets() { return assets_; }
   const LayerTable& layers() const { return layers_; }

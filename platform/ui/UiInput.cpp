@@ -1,10 +1,25 @@
 #include "platform/ui/UiInput.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiHitTest.h"
 
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+// Handlers work in the units of their own canvas.
+void Down(const World& world, UiPointerHandler& h, Vec2 screenPoint) {
+  h.OnPointerDown(ScreenToCanvas(world, h.gameObject(), screenPoint));
+}
+void Drag(const World& world, UiPointerHandler& h, Vec2 screenPoint) {
+  h.OnPointerDrag(ScreenToCanvas(world, h.gameObject(), screenPoint));
+}
+void Up(const World& world, UiPointerHandler& h, Vec2 screenPoint) {
+  h.OnPointerUp(ScreenToCanvas(world, h.gameObject(), screenPoint));
+}
+
+}  // namespace
 
 UiInput& UiInput::Of(World& world) {
   if (UiInput* ui = world.Get<UiInput>()) return *ui;
@@ -17,11 +32,11 @@ void UiInput::ApplyFinger(const Queued& q) {
       // A press on a finger already down means its release was lost: end it first.
       Ref<UiPointerHandler> held = it->second.handler;
       fingers_.erase(it);
-      if (UiPointerHandler* h = held.get()) h->OnPointerUp(q.point);
+      if (UiPointerHandler* h = held.get()) Up(world_, *h, q.point);
     }
     UiPointerHandler* target = UiHitTest::FindHandler(world_, q.point);
     fingers_[q.finger] = Finger{Ref<UiPointerHandler>(target), q.point};
-    if (target) target->OnPointerDown(q.point);
+    if (target) Down(world_, *target, q.point);
     return;
   }
   auto it = fingers_.find(q.finger);
@@ -32,7 +47,7 @@ void UiInput::ApplyFinger(const Queued& q) {
   }
   Ref<UiPointerHandler> held = it->second.handler;
   fingers_.erase(it);
-  if (UiPointerHandler* h = held.get(); h && h->isActiveAndEnabled()) h->OnPointerUp(q.point);
+  if (UiPointerHandler* h = held.get(); h && h->isActiveAndEnabled()) Up(world_, *h, q.point);
 }
 
 void UiInput::OnInput(float) {
@@ -60,7 +75,7 @@ void UiInput::OnInput(float) {
   for (auto& [finger, f] : fingers_) {
     if (std::find(pressed.begin(), pressed.end(), finger) != pressed.end()) continue;
     UiPointerHandler* h = f.handler.get();
-    if (h && h->isActiveAndEnabled()) h->OnPointerDrag(f.point);
+    if (h && h->isActiveAndEnabled()) Drag(world_, *h, f.point);
   }
 }
 
@@ -78,21 +93,21 @@ void UiInput::Process() {
     // A press while one is held means its release was lost: end it first.
     if (UiPointerHandler* held = captured_.get()) {
       captured_ = nullptr;
-      held->OnPointerUp(in.pointer);
+      Up(world_, *held, in.pointer);
     }
     if (UiPointerHandler* target = UiHitTest::FindHandler(world_, in.pointer)) {
       captured_ = target;
-      target->OnPointerDown(in.pointer);
+      Down(world_, *target, in.pointer);
     }
   } else if (UiPointerHandler* held = captured_.get(); held && in.pointerDown) {
-    held->OnPointerDrag(in.pointer);
+    Drag(world_, *held, in.pointer);
   }
 
   if (in.pointerReleased && !releaseHandled_) {
     releaseHandled_ = true;
     if (UiPointerHandler* held = captured_.get()) {
       captured_ = nullptr;
-      held->OnPointerUp(in.pointer);
+      Up(world_, *held, in.pointer);
     }
   }
 }

@@ -9,6 +9,7 @@ namespace platform {
 
 // A UI object that takes the pointer: it gets the press over it (or over a child without a
 // handler of its own), then every held frame's position and the release, wherever the pointer goes.
+// Points reach it in the units of its own canvas.
 class UiPointerHandler : public Component {
  public:
   virtual void OnPointerDown(Vec2 /*screenPoint*/) {}
@@ -27,7 +28,8 @@ class UiInput final : public WorldSystem {
   // The world's UI input, added on first use.
   static UiInput& Of(World& world);
 
-  // The host's pointer or fingers; applied at the next input step, in call order.
+  // The host's pointer or fingers, in screen pixels (see InputState::screenSize); applied at the
+  // next input step, in call order.
   void PointerDown(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Down, screenPoint, finger}); }
   void PointerMove(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Move, screenPoint, finger}); }
   void PointerUp(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Up, screenPoint, finger}); }
