@@ -127,8 +127,10 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
         ads.Click(world, {e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y});
         continue;
       }
-      // Behind a full-screen ad the game hears no keys (their release still gets through).
-      if (e.type == SDL_KEYDOWN && AdOverlay::Blocking(world)) continue;
+      // Behind a full-screen ad the game is paused and hears nothing but releases, so nothing it
+      // held stays held and nothing queued reaches it when the ad closes.
+      if (AdOverlay::Blocking(world) && e.type != SDL_KEYUP && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_FINGERUP)
+        continue;
       input.Handle(e);
     }
     if (!running) break;
