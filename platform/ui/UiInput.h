@@ -51,12 +51,18 @@ class UiInput final : public WorldSystem {
   struct Finger {
     Ref<UiPointerHandler> handler;
     Vec2 point{0};
+    Vec2 sent{0};  // the last point its handler was given
   };
   void ApplyFinger(const Queued& q);
+  void ApplyPointer(const Queued& q);
+  void Press(Vec2 point);
+  void Release(Vec2 point);
+  void BeginFrameFlags();
 
   World& world_;
   std::vector<Queued> queue_;
   Ref<UiPointerHandler> captured_;
+  Vec2 sent_{0};  // the last point the captured handler was given
   std::map<int, Finger> fingers_;  // above 0
   uint64_t frame_ = 0;
   bool pressHandled_ = false;
