@@ -83,6 +83,10 @@ class Renderer {
     bool lit;
     bool hull = false;  // an outline: the shape blown up, seen from inside, behind the object
   };
+  struct LaidOutText {
+    int pixelSize = 0;
+    std::string text;  // its lines, joined by newlines
+  };
   struct Vertex2D {
     float x, y, u, v, r, g, b, a;
   };
@@ -97,6 +101,7 @@ class Renderer {
   void Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture);
   TTF_Font* Font(int pixelSize);
   const TextTexture* TextOf(const std::string& text, int pixelSize, float wrapWidth, TextAlign align);
+  const LaidOutText& LayOut(const std::string& text, float width, int pixelSize);
 
   std::string assetsDir_;
   std::string fontPath_;
@@ -115,6 +120,7 @@ class Renderer {
   std::map<int, TTF_Font*> fonts_;
   bool fontMissingLogged_ = false;
   std::map<std::tuple<std::string, int, int, int>, TextTexture> texts_;
+  std::map<std::tuple<std::string, int, int>, LaidOutText> layouts_;
 
   std::vector<SceneItem> scene_;
   std::vector<Vertex2D> batch_;

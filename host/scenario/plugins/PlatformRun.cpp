@@ -1,5 +1,5 @@
 // Every run's physics, navigation, audio and input, and the scenario steps and checks that need
-// them: press, input, aim, text, fill, played, animState.
+// them: press, input, aim, text, fill, drawn, played, animState.
 #include "host/Run.h"
 #include "host/scenario/Scenario.h"
 #include "platform/animation/Animator.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScriptedInput.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiInput.h"
 
 #include <fmt/format.h>
@@ -144,6 +145,22 @@ Check CompileFillCheck(const json& c, const std::string& path, ScenarioParser& p
   };
 }
 
+// Whether the player sees a UI element: it is in the UI the host draws (active, its image or text
+// enabled, on a canvas that is showing).
+Check CompileDrawnCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"drawn", "is"});
+  Target target = p.ParseTarget(c["drawn"], JsonKey(path, "drawn"));
+  bool is = c.contains("is") ? p.Bool(c["is"], JsonKey(path, "is")) : true;
+  return [=](ScenarioRun& run) {
+    std::string expected = target.text + (is ? " drawn" : " not drawn");
+    Resolved r = run.Resolve(target);
+    if (!r.object) return Holds(false, expected, r.why.empty() ? "no object" : r.why);
+    bool drawn = false;
+    for (const platform::UiDrawItem& item : platform::BuildUiDrawList(run.world())) drawn = drawn || item.object == r.object;
+    return Holds(drawn == is, expected, drawn ? "drawn" : "not drawn");
+  };
+}
+
 Check CompilePlayedCheck(const json& c, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(c, path, {"played", "count"});
   std::string clip = p.Text(c["played"], JsonKey(path, "played"));
@@ -186,6 +203,7 @@ const bool kPlatformSteps = [] {
   r.AddStep("aim", CompileAim);
   r.AddCheck("text", CompileTextCheck);
   r.AddCheck("fill", CompileFillCheck);
+  r.AddCheck("drawn", CompileDrawnCheck);
   r.AddCheck("played", CompilePlayedCheck);
   r.AddCheck("animState", CompileAnimStateCheck);
   return true;

@@ -24,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,10 @@ TEST(ShippingGameplayScene, ALaterStartRevealsTheControlsAndHidesThePanels) {
                              "GamePlayCanvas/PlayerControlls/Joystick", "GamePlayCanvas/PlayerControlls/OtherButtons"})
       EXPECT_TRUE(s.At(path)->activeInHierarchy()) << path;
     EXPECT_FALSE(s.At("StartCutScene")->activeSelf());
-    EXPECT_FALSE(s.At("GamePlayCanvas/FadeScreen")->activeSelf());
+    EXPECT_FALSE(s.At("FadeCanvas/FadeScreen")->activeSelf());
+    // The HUD is the cat camera's screen: it shows with the cat, never over the intro.
+    EXPECT_EQ(s.At("GamePlayCanvas")->GetComponent<platform::Canvas>()->worldCamera.get(),
+              s.At("Cat/CatCamera")->GetComponent<platform::Camera>());
     EXPECT_EQ(s.At("GamePlayCanvas/Tutorial")->activeSelf(), c.tutorialUp);
     EXPECT_FALSE(s.At("GamePlayCanvas/Tutorial/StartPanel")->activeSelf());
     EXPECT_EQ(s.At("GamePlayCanvas/Tutorial/PickArrow")->activeInHierarchy(), c.tutorialUp);
