@@ -50,9 +50,11 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
+uniform sampler2D uEmission;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform float uLit;
+uniform float uEmissive;
 out vec4 outColor;
 void main() {
   vec4 base = texture(uTexture, vUv) * uColor;
@@ -60,7 +62,9 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLight), 0.0);
   float light = mix(1.0, 0.42 + 0.62 * diffuse, uLit);
-  outColor = vec4(base.rgb * light, base.a);
+  // An emission map glows a little whatever the light.
+  vec3 glow = texture(uEmission, vUv).rgb * uEmissive * 0.3;
+  outColor = vec4(min(base.rgb * light + glow, vec3(1.0)), base.a);
 })";
 
 constexpr const char* kUiVertex = R"(#version 330 core
@@ -168,6 +172,8 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uLit_ = glGetUniformLocation(meshProgram_, "uLit");
   uLight_ = glGetUniformLocation(meshProgram_, "uLight");
   uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
+  uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
+  uEmissive_ = glGetUniformLocation(meshProgram_, "uEmissive");
   uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -301,16 +307,20 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
   if (auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer && renderer->enabled()) {
     Color color = renderer->color;
     const platform::Texture* texture = nullptr;
+    const platform::Texture* emission = nullptr;
     if (renderer->material) {
       color = Mul(color, renderer->material->color);
       texture = renderer->material->mainTexture.get();
+      emission = renderer->material->GetTexture("_EmissionMap").get();
     }
     const GpuMesh& mesh = Mesh(renderer->shape);
     if (auto* outline = object.GetComponent<platform::Outline>(); outline && outline->enabled()) {
       float grow = 1 + 0.02f * std::clamp(outline->width, 0.0f, 10.0f);
       scene_.push_back({model * glm::scale(glm::mat4(1), Vec3(grow)), &mesh, white_, outline->color, false, true});
     }
-    scene_.push_back({model, &mesh, TextureOf(texture), color, true});
+    SceneItem item{model, &mesh, TextureOf(texture), color, true};
+    if (emission) item.emission = TextureOf(emission);
+    scene_.push_back(item);
   }
   for (auto* effect : object.GetComponents<platform::ParticleSystem>())
     if (effect->isActiveAndEnabled() && effect->isPlaying()) AddBurst(*effect, model);
@@ -353,6 +363,7 @@ void Renderer::DrawScene(const platform::World& world) {
 
   glUseProgram(meshProgram_);
   glUniform1i(uTexture_, 0);
+  glUniform1i(uEmission_, 1);
   glActiveTexture(GL_TEXTURE0);
   Vec3 light = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
   glUniform3f(uLight_, light.x, light.y, light.z);
@@ -397,6 +408,10 @@ void Renderer::DrawScene(const platform::World& world) {
       glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
       glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
       glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
+      glUniform1f(uEmissive_, item.emission ? 1.0f : 0.0f);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, item.emission ? item.emission : white_);
+      glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
       glBindVertexArray(item.mesh->vao);
       glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -548,6 +563,8 @@ void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHan
     platform::CanvasMap map = item.canvas ? item.canvas->MapOnto(size_) : platform::CanvasMap{};
     Vec2 scale = map.scale;
     UiRect rect = map.ToScreen(item.rect);
+    // A turned element turns in canvas units, before the canvas is stretched onto the window.
+    auto place = [&](Vec2 pixel) { return item.turn.IsNone() ? pixel : item.turn.Apply(pixel / scale) * scale; };
     if (item.image) {
       const platform::Image& image = *item.image;
       Color color = image.color;
@@ -566,8 +583,10 @@ void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHan
       }
       std::vector<Vertex2D> vertices;
       for (const UiVertex& v : FillTriangles(rect, uvRect, image.type, image.fillMethod, image.fillOrigin,
-                                             image.fillClockwise, image.fillAmount()))
-        vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, color.r, color.g, color.b, color.a});
+                                             image.fillClockwise, image.fillAmount())) {
+        Vec2 at = place(v.position);
+        vertices.push_back({at.x, at.y, v.uv.x, v.uv.y, color.r, color.g, color.b, color.a});
+      }
       if (!vertices.empty()) Triangles2D(vertices, texture);
     }
     if (item.text && !item.text->text.empty()) {
@@ -585,7 +604,16 @@ void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHan
       float top = rect.max.y;  // upper
       if (anchor / 3 == 1) top = rect.center().y + size.y / 2;
       if (anchor / 3 == 2) top = rect.min.y + size.y;
-      Quad2D({{x, top - size.y}, {x + size.x, top}}, Vec4(0, 0, 1, 1), text.color, t->id);
+      if (item.turn.IsNone()) {
+        Quad2D({{x, top - size.y}, {x + size.x, top}}, Vec4(0, 0, 1, 1), text.color, t->id);
+        continue;
+      }
+      const Color& c = text.color;
+      Vec2 a = place({x, top - size.y}), b = place({x + size.x, top - size.y}), d = place({x + size.x, top}),
+           e = place({x, top});
+      Vertex2D va{a.x, a.y, 0, 0, c.r, c.g, c.b, c.a}, vb{b.x, b.y, 1, 0, c.r, c.g, c.b, c.a},
+          vd{d.x, d.y, 1, 1, c.r, c.g, c.b, c.a}, ve{e.x, e.y, 0, 1, c.r, c.g, c.b, c.a};
+      Triangles2D({va, vb, vd, va, vd, ve}, t->id);
     }
   }
 }

@@ -129,6 +129,14 @@ void TweenRunner::KillTarget(const LifeToken* target) {
     if (e.target.get() == target) e.dead = true;
 }
 
+bool TweenRunner::HasTarget(const LifeToken* target) const {
+  for (auto& e : tweens_)
+    if (e.target.get() == target && !e.dead) return true;
+  for (auto& e : added_)
+    if (e.target.get() == target && !e.dead) return true;
+  return false;
+}
+
 bool TweenRunner::IsActive(TweenId id) const {
   for (auto& e : tweens_)
     if (e.id == id && !e.dead) return true;

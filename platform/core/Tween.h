@@ -38,6 +38,8 @@ class TweenRunner {
   void Kill(TweenId id, bool complete = false);
   void KillTarget(const LifeToken* target);
   bool IsActive(TweenId id) const;
+  // Whether a live tween (waiting out its delay or running) drives something of this target.
+  bool HasTarget(const LifeToken* target) const;
   size_t Count() const { return tweens_.size(); }
   void Update(float dt);
 

@@ -17,6 +17,7 @@ namespace platform {
 
 class Component;
 class GameObject;
+struct RecordMember;
 
 // What a field holds, for data that sets it by name.
 struct FieldType {
@@ -31,6 +32,9 @@ struct FieldType {
   std::shared_ptr<const FieldType> element;
   // Callback lists take a list of calls; see CallbackList.
   bool isCallbackList = false;
+  // Records (a plain row such as a prize of a table): their members in order. The value is a list
+  // of the members' values in that order; data writes it as an object of members by name.
+  std::shared_ptr<const std::vector<RecordMember>> record;
 
   static FieldType Of(Value::Kind kind, std::string refType = {}) {
     FieldType t;
@@ -38,6 +42,11 @@ struct FieldType {
     t.refType = std::move(refType);
     return t;
   }
+};
+
+struct RecordMember {
+  std::string name;
+  FieldType type;
 };
 
 struct FieldInfo {
@@ -295,6 +304,70 @@ struct FieldTraits<std::vector<E>> {
   }
 };
 
+// Records: a plain struct with a static RegisterRecord naming its members,
+//   struct RewardItem { int count = 0; static void RegisterRecord(RecordBuilder<RewardItem>& r) {
+//     r.Field("count", &RewardItem::count); } };
+// A member the value leaves out (none) keeps what it holds.
+template <class R>
+class RecordBuilder {
+ public:
+  struct Member {
+    RecordMember info;
+    std::function<Value(const R&)> get;
+    std::function<std::string(R&, const Value&)> set;
+  };
+  template <class M>
+  RecordBuilder& Field(std::string name, M R::*member) {
+    Member m;
+    m.info = RecordMember{std::move(name), FieldTraits<M>::Type()};
+    m.get = [member](const R& r) { return FieldTraits<M>::Get(r.*member); };
+    m.set = [member](R& r, const Value& v) { return FieldTraits<M>::Set(r.*member, v); };
+    members.push_back(std::move(m));
+    return *this;
+  }
+  std::vector<Member> members;
+};
+
+template <class R>
+concept HasRecordRegister = requires(RecordBuilder<R>& b) { R::RegisterRecord(b); };
+
+template <class R>
+struct FieldTraits<R, std::enable_if_t<HasRecordRegister<R>>> {
+  static const std::vector<typename RecordBuilder<R>::Member>& Members() {
+    static const auto members = [] {
+      RecordBuilder<R> b;
+      R::RegisterRecord(b);
+      return std::move(b.members);
+    }();
+    return members;
+  }
+  static FieldType Type() {
+    FieldType t = FieldType::Of(Value::Kind::List, "record");
+    auto infos = std::make_shared<std::vector<RecordMember>>();
+    for (auto& m : Members()) infos->push_back(m.info);
+    t.record = std::move(infos);
+    return t;
+  }
+  static Value Get(const R& r) {
+    Value::List out;
+    for (auto& m : Members()) out.push_back(m.get(r));
+    return Value(std::move(out));
+  }
+  static std::string Set(R& r, const Value& x) {
+    if (x.kind() != Value::Kind::List) return detail::Mismatch(Value::Kind::List, x);
+    const auto& members = Members();
+    if (x.AsList().size() > members.size()) return "a record of " + std::to_string(members.size()) + " members";
+    R out = r;
+    for (size_t i = 0; i < x.AsList().size(); ++i) {
+      if (x.AsList()[i].IsNone()) continue;
+      auto err = members[i].set(out, x.AsList()[i]);
+      if (!err.empty()) return members[i].info.name + ": " + err;
+    }
+    r = std::move(out);
+    return {};
+  }
+};
+
 // ---- Operations ---------------------------------------------------------------------------------
 
 template <class A>
@@ -424,3 +497,8 @@ bool RegisterComponent(std::string name);  // defined in World.h, which knows Ga
   [[maybe_unused]] static const bool kRegistered##Type = ::platform::RegisterComponent<Type>(#Type)
 #define PLATFORM_REGISTER_COMPONENT_AS(Type, Name) \
   [[maybe_unused]] static const bool kRegistered##Type = ::platform::RegisterComponent<Type>(Name)
+// A component class inside a namespace, registered under its plain name (data says "Type").
+// Used at file scope, outside the namespace.
+#define PLATFORM_REGISTER_COMPONENT_IN(Namespace, Type)                    \
+  [[maybe_unused]] static const bool kRegistered##Namespace##_##Type = \
+      ::platform::RegisterComponent<Namespace::Type>(#Type)

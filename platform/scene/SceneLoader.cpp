@@ -484,6 +484,29 @@ Value Builder::ToValue(const json& v, const FieldType& type, const Scope& scope,
     return Value(Vec4(f[0], f[1], f[2], f[3]));
   };
   if (type.isCallbackList) return CallbacksToValue(v, scope, error);
+  if (type.record) {
+    // A record is written as an object of its members by name; the ones left out keep their value.
+    if (!v.is_object()) return wrong("an object of members");
+    const auto& members = *type.record;
+    for (auto& [key, value] : v.items()) {
+      bool known = std::any_of(members.begin(), members.end(), [&](const RecordMember& m) { return m.name == key; });
+      if (!known) {
+        error = "unknown member " + Quoted(key);
+        return {};
+      }
+    }
+    Value::List out(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+      auto it = v.find(members[i].name);
+      if (it == v.end()) continue;
+      out[i] = ToValue(*it, members[i].type, scope, error);
+      if (!error.empty()) {
+        error = members[i].name + ": " + error;
+        return {};
+      }
+    }
+    return Value(std::move(out));
+  }
   switch (type.kind) {
     case Value::Kind::None:
       error = "the field cannot be set from data";

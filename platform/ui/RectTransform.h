@@ -15,14 +15,29 @@ struct UiRect {
   bool operator==(const UiRect&) const = default;
 };
 
-// Where a UI object sits: its rect in its parent's layout units, and the map from those units to
-// screen pixels that the ancestors' scales make (screen = offset + scale * layout).
+// The turn about z that an object and its ancestors give a UI element: a point of its upright
+// screen rect lands at rotate(angle) * point + offset.
+struct UiTurn {
+  float angle = 0;  // degrees, counter-clockwise
+  Vec2 offset{0};
+  bool IsNone() const { return angle == 0 && offset == Vec2(0); }
+  Vec2 Apply(Vec2 upright) const;
+  Vec2 Undo(Vec2 turned) const;
+};
+
+// Where a UI object sits: its rect in its parent's layout units, the map from those units to
+// screen pixels that the ancestors' scales make (screen = offset + scale * layout), and the turn
+// its own and its ancestors' z rotations put on that upright rect, each about its own pivot.
 struct UiPlacement {
   UiRect local;
   Vec2 scale{1};
   Vec2 offset{0};
+  UiTurn turn;
   bool underCanvas = false;
+  // Upright: the rect before the turn.
   UiRect screen() const;
+  // Under the turn: is this screen point inside.
+  bool Contains(Vec2 point) const { return screen().Contains(turn.Undo(point)); }
 };
 
 // The placement of an object from its canvas down. Objects without a RectTransform take their

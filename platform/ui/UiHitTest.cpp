@@ -13,7 +13,7 @@ namespace {
 struct UiHit {
   GameObject* object;
   const Canvas* canvas;
-  UiRect rect;  // in the canvas's units
+  UiPlacement placement;  // in the canvas's units
 };
 
 struct UiWalk {
@@ -29,14 +29,14 @@ struct UiWalk {
     const Text* text = object.GetComponent<Text>();
     if (text && !text->enabled()) text = nullptr;
     if (draw) {
-      if (image) draw->push_back({&object, canvas, rect, image, nullptr});
-      if (text) draw->push_back({&object, canvas, rect, nullptr, text});
+      if (image) draw->push_back({&object, canvas, rect, placement.turn, image, nullptr});
+      if (text) draw->push_back({&object, canvas, rect, placement.turn, nullptr, text});
     }
     if (hits) {
       bool hit = (image && image->raycastTarget) || (text && text->raycastTarget);
       if (!hit)
         for (auto* h : object.GetComponents<UiPointerHandler>()) hit = hit || h->enabled();
-      if (hit) hits->push_back({&object, canvas, rect});
+      if (hit) hits->push_back({&object, canvas, placement});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
       GameObject& child = *object.GetChild(i);
@@ -83,7 +83,7 @@ GameObject* UiHitTest::Raycast(const World& world, Vec2 screenPoint) {
       canvas = it->canvas;
       point = canvas->MapOnto(screen).ToCanvas(screenPoint);
     }
-    if (it->rect.Contains(point)) return it->object;
+    if (it->placement.Contains(point)) return it->object;
   }
   return nullptr;
 }

@@ -16,7 +16,8 @@ class UiPointerHandler;
 struct UiDrawItem {
   GameObject* object = nullptr;
   const Canvas* canvas = nullptr;
-  UiRect rect;
+  UiRect rect;    // upright
+  UiTurn turn;    // what turns the upright rect on screen
   const Image* image = nullptr;  // exactly one of image and text is set
   const Text* text = nullptr;
 };

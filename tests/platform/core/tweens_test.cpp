@@ -112,6 +112,19 @@ TEST_F(Tweens, AFloatPropertyTweenDiesWithTheComponentThatOwnsIt) {
   EXPECT_EQ(world.tweens().Count(), 0u);
 }
 
+TEST_F(Tweens, ATargetIsTweenedFromItsRequestUntilItsLastTweenEnds) {
+  Gauge* g = world.CreateObject("Image")->AddComponent<Gauge>();
+  Gauge* other = world.CreateObject("Other")->AddComponent<Gauge>();
+  EXPECT_FALSE(world.tweens().HasTarget(g->Life().get()));
+  TweenFloat(world, *g, [g] { return g->fill; }, [g](float v) { g->fill = v; }, 1.0f, 1.0f, {.delay = 0.5f});
+  EXPECT_TRUE(world.tweens().HasTarget(g->Life().get())) << "asked for, still in its delay";
+  EXPECT_FALSE(world.tweens().HasTarget(other->Life().get()));
+  Frames(10);
+  EXPECT_TRUE(world.tweens().HasTarget(g->Life().get()));
+  Frames(6);
+  EXPECT_FALSE(world.tweens().HasTarget(g->Life().get()));
+}
+
 TEST_F(Tweens, KillingWithCompletionAfterTheTargetIsGoneWritesNothing) {
   Gauge* g = world.CreateObject("Image")->AddComponent<Gauge>();
   int writes = 0, done = 0;

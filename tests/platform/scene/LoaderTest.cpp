@@ -6,6 +6,22 @@
 
 #include <gtest/gtest.h>
 
+// A component that lives in a namespace and carries records: a table of prize rows and one row.
+namespace prizetest {
+struct Row {
+  std::shared_ptr<platform::Sprite> icon;
+  int count = 0;
+  static void RegisterRecord(platform::RecordBuilder<Row>& r) { r.Field("icon", &Row::icon).Field("count", &Row::count); }
+};
+class Wheel : public platform::Component {
+ public:
+  std::vector<Row> rows;
+  Row jackpot{nullptr, 7};
+  static void Register(platform::TypeBuilder<Wheel>& t) { t.Field("rows", &Wheel::rows).Field("jackpot", &Wheel::jackpot); }
+};
+}  // namespace prizetest
+PLATFORM_REGISTER_COMPONENT_IN(prizetest, Wheel);
+
 namespace scenetest {
 namespace {
 
@@ -94,6 +110,40 @@ TEST_F(LoaderTest, BuildsObjectsFieldsReferencesAndAssets) {
   EXPECT_FALSE(bowl->activeSelf());
   EXPECT_EQ(p->count, 5);
   EXPECT_EQ(bowl->GetComponent<Probe>()->count, 5);  // the event's argument
+}
+
+TEST_F(LoaderTest, RecordsAreWrittenAsObjectsOfMembersAndNamespacedTypesByTheirPlainName) {
+  auto doc = Parse(R"({
+    "assets": [{"kind": "Sprite", "name": "Coin"}],
+    "objects": [{"name": "Wheel", "components": [{"type": "Wheel", "fields": {
+      "rows": [{"icon": {"asset": "Coin"}, "count": 250}, {"count": 50}, {}],
+      "jackpot": {"count": 900}}}]}]})");
+  auto built = LoadSceneDocument(world, doc, "test.json");
+  ASSERT_TRUE(built.ok()) << built.message();
+  auto* wheel = world.FindByPath("Wheel")->GetComponent<prizetest::Wheel>();
+  ASSERT_TRUE(wheel);
+  EXPECT_EQ(wheel->typeInfo().name, "Wheel");
+  ASSERT_EQ(wheel->rows.size(), 3u);
+  EXPECT_EQ(wheel->rows[0].icon, world.assets().Find<Sprite>("Coin"));
+  EXPECT_EQ(wheel->rows[0].count, 250);
+  EXPECT_EQ(wheel->rows[1].icon, nullptr);
+  EXPECT_EQ(wheel->rows[1].count, 50);
+  EXPECT_EQ(wheel->rows[2].count, 0);
+  EXPECT_EQ(wheel->jackpot.count, 900);
+
+  // A copy carries its records.
+  GameObject* copy = world.Instantiate(wheel->gameObject());
+  EXPECT_EQ(copy->GetComponent<prizetest::Wheel>()->rows[0].count, 250);
+
+  // Bad members are named with their path, and nothing is built.
+  World other;
+  auto misspelt = LoadSceneDocument(other, Parse(R"({"objects": [{"components": [{"type": "Wheel", "fields": {"rows": [{"count": 1}, {"cont": 2}]}}]}]})"), "test.json");
+  EXPECT_NE(misspelt.message().find("fields.rows[1]: unknown member 'cont'"), std::string::npos) << misspelt.message();
+  auto wrong = LoadSceneDocument(other, Parse(R"({"objects": [{"components": [{"type": "Wheel", "fields": {"rows": [{"count": "many"}]}}]}]})"), "test.json");
+  EXPECT_NE(wrong.message().find("fields.rows[0]: count: wrong type"), std::string::npos) << wrong.message();
+  auto plain = LoadSceneDocument(other, Parse(R"({"objects": [{"components": [{"type": "Wheel", "fields": {"jackpot": 5}}]}]})"), "test.json");
+  EXPECT_NE(plain.message().find("fields.jackpot: wrong type: expected an object of members"), std::string::npos) << plain.message();
+  EXPECT_TRUE(other.SceneRoots().empty());
 }
 
 TEST_F(LoaderTest, CallbacksWaitForTheWholeDocumentAndRunInHierarchyOrder) {

@@ -88,6 +88,57 @@ TEST(UiHitTest, SeesActiveRaycastTargetsOnly) {
   }
 }
 
+TEST(UiHitTest, TurnedElementsAreHitAndDrawnWhereTheirTurnPutsThem) {
+  UiScene ui;
+  // A wheel of 400 x 400 about its centre (1000, 600), with a spoke from the centre to the right.
+  Image* wheel = ui.PlaceImage("Wheel", {1000, 600}, {400, 400});
+  wheel->gameObject().GetComponent<RectTransform>()->pivot = Vec2(0.5f);
+  GameObject* spoke = ui.Place("Spoke", {0, 0}, {180, 20}, &wheel->gameObject());
+  auto* rt = spoke->GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = Vec2(0.5f);
+  rt->pivot = {0, 0.5f};
+  spoke->AddComponent<Image>();
+  auto hitAt = [&](Vec2 p) {
+    GameObject* hit = UiHitTest::Raycast(ui.world, p);
+    return hit ? hit->name() : std::string("none");
+  };
+  auto spokeItem = [&] {
+    for (auto& item : BuildUiDrawList(ui.world))
+      if (item.object == spoke) return item;
+    return UiDrawItem{};
+  };
+  EXPECT_EQ(hitAt({1150, 600}), "Spoke");
+  EXPECT_EQ(hitAt({1000, 750}), "Wheel");
+
+  struct Case {
+    float wheelAngle, spokeAngle;
+    Vec2 onSpoke, offSpoke;
+    Vec2 tip;  // where the spoke's far end lands on screen
+  };
+  const Case cases[] = {
+      {90, 0, {1000, 750}, {1150, 600}, {1000, 780}},
+      {-90, 0, {1000, 450}, {1150, 600}, {1000, 420}},
+      {45, 0, {1070.7f, 670.7f}, {1150, 600}, {1127.3f, 727.3f}},
+      {90, -90, {1150, 600}, {1000, 750}, {1180, 600}},  // the spoke turns back inside the turned wheel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wheelAngle) + " / " + std::to_string(c.spokeAngle));
+    wheel->transform().SetLocalEulerAngles({0, 0, c.wheelAngle});
+    spoke->transform().SetLocalEulerAngles({0, 0, c.spokeAngle});
+    EXPECT_EQ(hitAt(c.onSpoke), "Spoke");
+    EXPECT_NE(hitAt(c.offSpoke), "Spoke");
+    UiDrawItem item = spokeItem();
+    ASSERT_EQ(item.object, spoke);
+    Vec2 tip = item.turn.Apply({item.rect.max.x, item.rect.center().y});
+    EXPECT_NEAR(tip.x, c.tip.x, 0.05f);
+    EXPECT_NEAR(tip.y, c.tip.y, 0.05f);
+  }
+  // An upright element has no turn.
+  wheel->transform().SetLocalEulerAngles({0, 0, 0});
+  spoke->transform().SetLocalEulerAngles({0, 0, 0});
+  EXPECT_TRUE(spokeItem().turn.IsNone());
+}
+
 TEST(UiHitTest, ElementsNeedACanvas) {
   World world;
   GameObject* loose = world.CreateObject("Loose");
