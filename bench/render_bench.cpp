@@ -95,6 +95,7 @@ void RenderFrames(benchmark::State& state, Build build) {
       renderer.Finish();
     }
   }
+  // By the wall clock: the software renderer draws on worker threads the process's CPU time misses.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -105,7 +106,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return world;
   });
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_RenderGameplayScene(benchmark::State& state) {
   RenderFrames(state, [](std::string& error) -> std::unique_ptr<World> {
@@ -128,6 +129,6 @@ void BM_RenderGameplayScene(benchmark::State& state) {
     return world;
   });
 }
-BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

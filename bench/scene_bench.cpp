@@ -1,4 +1,8 @@
-// Loading a scene of 2,000 objects with 3 components each (target: under 20 ms).
+// Loading a scene of 2,000 objects with 3 components each (target: under 20 ms), and each shipping
+// scene as a run loads it: its file read from disk, built, and the navigation mesh made after it.
+#include "host/Run.h"
+#include "platform/core/Log.h"
+#include "platform/device/Preferences.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -105,11 +109,43 @@ void ReloadSceneFromFile(benchmark::State& state) {
     auto loaded = scenes.value()->LoadSceneNow(0);
     if (!loaded) state.SkipWithError(loaded.message().c_str());
     state.PauseTiming();
-    world.Step(1 / 60.0f);  // frees the previous copy
+    world.Step(1 / 60.0f);            // frees the previous copy
+    scenes.value()->ForgetParsedScenes();  // so the next load reads the file again
     state.ResumeTiming();
   }
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(ReloadSceneFromFile)->Unit(benchmark::kMillisecond);
+
+// Each scene of the build list, as a returning player's run loads it (past the consent, the
+// tutorial and the intro), the navigation mesh included.
+void LoadShippingScene(benchmark::State& state) {
+  LogCapture quiet;
+  host::RunConfig config;
+  config.assetsDir = host::DefaultAssetsDir();
+  auto built = host::BuildWorld(config);
+  if (!built) {
+    state.SkipWithError(built.message().c_str());
+    return;
+  }
+  World& world = *built.value();
+  for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) world.Get<Preferences>()->SetInt(key, 1);
+  auto& scenes = SceneManager::Of(world);
+  const int index = static_cast<int>(state.range(0));
+  if (index >= static_cast<int>(scenes.settings().buildList.size())) {
+    state.SkipWithError("no such build index");
+    return;
+  }
+  state.SetLabel(scenes.settings().buildList[index].name);
+  for (auto _ : state) {
+    auto loaded = scenes.LoadSceneNow(index);
+    if (!loaded) state.SkipWithError(loaded.message().c_str());
+    state.PauseTiming();
+    world.Step(1 / 60.0f);
+    scenes.ForgetParsedScenes();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(LoadShippingScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

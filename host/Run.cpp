@@ -25,6 +25,13 @@ std::string DefaultAssetsDir() {
 #endif
 }
 
+std::string BuildListNames(const platform::ProjectSettings& settings) {
+  std::string names;
+  for (size_t i = 0; i < settings.buildList.size(); ++i)
+    names += (i ? ", \"" : "\"") + settings.buildList[i].name + "\" (" + std::to_string(i) + ")";
+  return names.empty() ? "no scenes" : names;
+}
+
 platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfig& config) {
   platform::WorldOptions options;
   options.seed = config.seed;
@@ -36,6 +43,10 @@ platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfi
   if (config.reachability) device.SetReachability(*config.reachability);
   auto scenes = platform::SetUpScenes(*world, config.assetsDir);
   if (!scenes) return scenes.error();
+  // A scene load takes its time anyway: the preferences' good copy costs no frame there.
+  scenes.value()->OnSceneBuilt.push_back([](platform::World& w) {
+    if (auto* prefs = w.Get<platform::Preferences>()) prefs->KeepGoodCopy();
+  });
   for (auto& hook : Hooks()) hook(*world, config);
   return world;
 }

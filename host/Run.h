@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/scene/LoadResult.h"
+#include "platform/scene/ProjectSettings.h"
 
 #include <functional>
 #include <memory>
@@ -40,5 +41,8 @@ platform::LoadResult<std::unique_ptr<platform::World>> BuildWorld(const RunConfi
 
 // The assets folder baked in at build time (the source tree's assets/).
 std::string DefaultAssetsDir();
+
+// "Consent (0), MainMenu (1), ..." for messages about a scene that is not there.
+std::string BuildListNames(const platform::ProjectSettings& settings);
 
 }  // namespace host

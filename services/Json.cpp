@@ -1,5 +1,7 @@
 #include "services/Json.h"
 
+#include "platform/scene/Json.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,44 +10,32 @@
 namespace services {
 
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error) {
-  try {
-    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    if (auto at = what.find("]: "); at != std::string::npos) what = what.substr(at + 3);
-    error =
-        std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
-    return false;
-  }
+  platform::JsonTextError e;
+  if (platform::ParseJsonText(text, out, e)) return true;
+  error = std::string(source);
+  if (e.line > 0) error += ":" + std::to_string(e.line) + ":" + std::to_string(e.column);
+  error += ": ";
+  // A syntax error is about the text, found by its line; the other refusals are about a value.
+  if (!e.pointer.empty() && !e.reason.starts_with("malformed")) error += e.pointer + ": ";
+  error += e.reason;
+  return false;
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+  std::string reason;
+  return platform::ReadWholeFile(path, out, reason);
+}
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
+  std::string reason;
+  if (platform::ReadWholeFile(path, out, reason)) return true;
+  error = path + ": " + reason;
+  return false;
 }
 
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  if (!ReadTextFile(path, text, error)) return false;
   return ParseJson(text, path, out, error);
 }
 

@@ -6,13 +6,16 @@
 
 namespace services {
 
-// JSON with comments, as every config of the project. On a syntax error `error` names the source
-// and the line and column, and `out` is left as it was.
+// JSON with comments, as every config of the project. On an error (a syntax error, a number beyond a
+// double, nesting too deep) `error` names the source, the line and column and, for a bad value, its
+// JSON path; `out` is left as it was.
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error);
-// Reads and parses a file; a missing file is an error naming it.
+// Reads and parses a file; a file that cannot be read is an error naming it and saying why.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole plain file; false when it cannot be read (a folder, a missing file, ...).
 bool ReadTextFile(const std::string& path, std::string& out);
+// The same, with the path and the reason in `error`.
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool WriteTextFileAtomically(const std::string& path, std::string_view text, std::string& error);
 

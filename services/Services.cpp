@@ -24,6 +24,7 @@ Services::Services(platform::World& world, ServicesOptions options)
       remoteConfig_(std::move(options.remoteConfig)),
       store_([&world] { return world.time().unscaledTime; }, std::move(options.store)) {
   networks_.SetEndAutomatically(options.endFullScreenAdsAutomatically);
+  networks_.SetPauseBehindAds(options.pauseBehindFullScreenAds);
   networks_.SetOnlineTest(std::move(options.online));
   android_.SetDesktopHandoff(options.desktopHandoff);
   ApplyUnitFormats(units_, max_, admob_);

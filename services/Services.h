@@ -25,6 +25,9 @@ struct ServicesOptions {
   std::string attributionFile;                // JSON lines; "" writes none
   bool desktopHandoff = false;                // mail and share to the desktop's mail program
   bool endFullScreenAdsAutomatically = true;  // false in the window: the overlay waits for Close
+  // The hosts: the app pauses behind a full-screen ad, as on a phone (World::SetPaused). Small
+  // worlds of tests leave it off unless they look at the pause itself.
+  bool pauseBehindFullScreenAds = false;
   // Whether the device reaches the internet now (the device facts); unset: always. Ad loads that
   // complete offline fail.
   std::function<bool()> online;
@@ -69,6 +72,8 @@ class Services final : public platform::WorldSystem {
   SimulatedAndroid& simulatedAndroid() { return android_; }
 
   void OnInput(float dt) override;
+  // The ad on screen counts down and the networks call back while the app is paused behind it.
+  bool RunsWhilePaused() const override { return true; }
 
  private:
   AdUnits units_;

@@ -240,6 +240,7 @@ void Ads_Manager::SetUpMaxFormats() {
 void Ads_Manager::SetUpMaxFormatsIfDue() {
   if (isCopy_ || maxFormatsSetUp_ || !maxInitializedOffline_ || !IsOnline()) return;
   Log::Info("Max formats set up now that the device is online");
+  maxSetUpLate_ = true;
   SetUpMaxFormats();
 }
 

@@ -401,6 +401,7 @@ class Ads_Manager : public platform::Component {
   bool isCopy_ = false;
   bool maxInitializedOffline_ = false;
   bool maxFormatsSetUp_ = false;
+  bool maxSetUpLate_ = false;  // set up when the device came online after the MAX start
   bool interstitialSetUp_ = false;
   bool rewardedSetUp_ = false;
 

@@ -119,7 +119,8 @@ void Ads_Manager::OnAppOpenLoadedEvent(const std::string&, const services::MaxAd
   if (!firstOpen) return;
   firstOpen = false;
   Log::Info("FirstOpen AppOpen Ad");
-  if (Switch(&Board::FirstAppOpen)) ShowAppOpen();
+  // The run's opening moment is long gone when the formats were set up late, in the middle of play.
+  if (Switch(&Board::FirstAppOpen) && !maxSetUpLate_) ShowAppOpen();
 }
 
 void Ads_Manager::OnAppOpenDismissedEvent(const std::string&, const services::MaxAdInfo&) { LoadAppOpen(); }

@@ -7,6 +7,7 @@
 #include "host/desktop/SdlMixerBackend.h"
 #include "host/desktop/Window.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/ui/UiInput.h"
 #include "services/Services.h"
 
@@ -80,6 +81,11 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     } else
       world.AddSystem<platform::Audio>(world, std::move(mixer));
   }
+  // Links reach the desktop's browser and mail program while the window runs; the device lets
+  // only web and mail links through.
+  platform::Device* device = world.Get<platform::Device>();
+  const bool linksBefore = device && device->desktopLinks();
+  if (device) device->SetDesktopLinks(true);
   DesktopInput& input = DesktopInput::Of(world);
   platform::UiInput& ui = platform::UiInput::Of(world);
   Inspector inspector;
@@ -130,8 +136,10 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
         ads.Click(world, {e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y});
         continue;
       }
-      // Behind a full-screen ad the game hears no keys (their release still gets through).
-      if (e.type == SDL_KEYDOWN && AdOverlay::Blocking(world)) continue;
+      // Behind a full-screen ad the game is paused and hears nothing but releases, so nothing it
+      // held stays held and nothing queued reaches it when the ad closes.
+      if (AdOverlay::Blocking(world) && e.type != SDL_KEYUP && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_FINGERUP)
+        continue;
       input.Handle(e);
     }
     if (!running) break;
@@ -182,7 +190,9 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     if (platform::Audio* audio = world.Get<platform::Audio>())
       audio->SetBackend(std::make_unique<platform::RecordingAudioBackend>());
   if (services) services->adNetworks().SetEndAutomatically(true);
+  if (device) device->SetDesktopLinks(linksBefore);
   input.ReleaseAll();
+  world.input().screenSize = platform::Vec2(0);  // no screen once the window is gone
   renderer.reset();
   return result;
 }

@@ -38,20 +38,12 @@ bool IsControlKey(const std::string& name) {
   return kKeys.count(name) > 0;
 }
 
-// The canvas the pointer maps onto: the first active root canvas, else the reference size.
-Vec2 CanvasSize(const platform::World& world) {
-  Vec2 size(1920, 1080);
-  bool found = false;
-  world.ForEachObject(
-      [&](platform::GameObject& o) {
-        if (found) return;
-        if (auto* c = o.GetComponent<platform::Canvas>(); c && c->enabled()) {
-          size = glm::max(c->size, Vec2(1));
-          found = true;
-        }
-      },
-      false);
-  return size;
+// Look deltas are in the units of the look pad's canvas, or of a landscape reference screen when
+// there is no pad.
+Vec2 LookUnits(const platform::LookPad* pad) {
+  if (const platform::Canvas* canvas = pad ? platform::RootCanvasOf(pad->gameObject()) : nullptr)
+    return glm::max(canvas->size, Vec2(1));
+  return {1920, 1080};
 }
 
 }  // namespace
@@ -62,9 +54,9 @@ DesktopInput& DesktopInput::Of(platform::World& world) {
   return world.AddSystem<DesktopInput>(world);
 }
 
-Vec2 DesktopInput::ToCanvas(Vec2 windowPixel) const {
-  Vec2 bottomLeft = ToBottomLeft(windowPixel);
-  return bottomLeft / windowSize_ * CanvasSize(world_);
+void DesktopInput::SetWindowSize(Vec2 size) {
+  windowSize_ = glm::max(size, Vec2(1));
+  world_.input().screenSize = windowSize_;
 }
 
 Vec2 DesktopInput::KeyDirection() const {
@@ -95,7 +87,7 @@ bool DesktopInput::Handle(const SDL_Event& e) {
       Vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       lastMouse_ = p;
       if (e.button.button == SDL_BUTTON_LEFT) {
-        leftUi_ = platform::UiHitTest::IsPointerOverUi(world_, ToCanvas(p));
+        leftUi_ = platform::UiHitTest::IsPointerOverUi(world_, ToBottomLeft(p));
         PointerDown(p, 0);
         if (!leftUi_) {
           PressScene(ToBottomLeft(p));
@@ -109,7 +101,7 @@ bool DesktopInput::Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       Vec2 p(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (looking_) lookDelta_ += ToCanvas(p) - ToCanvas(lastMouse_);
+      if (looking_) lookDelta_ += ToBottomLeft(p) - ToBottomLeft(lastMouse_);
       lastMouse_ = p;
       PointerMove(p, 0);
       return true;
@@ -137,7 +129,7 @@ bool DesktopInput::Handle(const SDL_Event& e) {
           ++number;
         fingers_[id] = number;
         PointerDown(p, number);
-        if (!platform::UiHitTest::IsPointerOverUi(world_, ToCanvas(p))) PressScene(ToBottomLeft(p));
+        if (!platform::UiHitTest::IsPointerOverUi(world_, ToBottomLeft(p))) PressScene(ToBottomLeft(p));
         return true;
       }
       auto it = fingers_.find(id);
@@ -156,13 +148,13 @@ bool DesktopInput::Handle(const SDL_Event& e) {
 }
 
 void DesktopInput::PointerDown(Vec2 windowPixel, int finger) {
-  platform::UiInput::Of(world_).PointerDown(ToCanvas(windowPixel), finger);
+  platform::UiInput::Of(world_).PointerDown(ToBottomLeft(windowPixel), finger);
 }
 void DesktopInput::PointerMove(Vec2 windowPixel, int finger) {
-  platform::UiInput::Of(world_).PointerMove(ToCanvas(windowPixel), finger);
+  platform::UiInput::Of(world_).PointerMove(ToBottomLeft(windowPixel), finger);
 }
 void DesktopInput::PointerUp(Vec2 windowPixel, int finger) {
-  platform::UiInput::Of(world_).PointerUp(ToCanvas(windowPixel), finger);
+  platform::UiInput::Of(world_).PointerUp(ToBottomLeft(windowPixel), finger);
 }
 
 void DesktopInput::PressScene(Vec2 bottomLeft) { scenePresses_.push_back(bottomLeft); }
@@ -208,11 +200,12 @@ void DesktopInput::ApplyLook() {
   if (lookDelta_ == Vec2(0) && (looking_ || !lookStarted_)) return;
   platform::LookPad* pad = ActiveControl<platform::LookPad>(world_);
   if (lookDelta_ != Vec2(0)) {
+    Vec2 delta = lookDelta_ / windowSize_ * LookUnits(pad);
     if (pad) {
       if (!lookStarted_ || !pad->touching()) pad->Touch();
-      pad->Look(lookDelta_);
+      pad->Look(delta);
     } else {
-      world_.input().look += lookDelta_;
+      world_.input().look += delta;
     }
     lookStarted_ = true;
   }

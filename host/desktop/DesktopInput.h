@@ -24,16 +24,14 @@ class DesktopInput final : public platform::WorldSystem {
   // The world's desktop input, added on first use (after the UI input, so the UI has it).
   static DesktopInput& Of(platform::World& world);
 
-  // The window's size in pixels, which maps onto each canvas.
-  void SetWindowSize(platform::Vec2 size) { windowSize_ = glm::max(size, platform::Vec2(1)); }
+  // The window's size in pixels: the world's screen, which each canvas maps onto by its own size.
+  void SetWindowSize(platform::Vec2 size);
   // An event of the window; true when it was input this takes.
   bool Handle(const SDL_Event& event);
   // Lets go of everything held (focus lost, an overlay took the pointer).
   void ReleaseAll();
 
-  // A window pixel (origin top left, as SDL gives it) in canvas units (origin bottom left).
-  platform::Vec2 ToCanvas(platform::Vec2 windowPixel) const;
-  // The same pixel, origin bottom left.
+  // A window pixel (origin top left, as SDL gives it) as a screen point, origin bottom left.
   platform::Vec2 ToBottomLeft(platform::Vec2 windowPixel) const {
     return {windowPixel.x, windowSize_.y - windowPixel.y};
   }
@@ -63,7 +61,7 @@ class DesktopInput final : public platform::WorldSystem {
   // The look drag: the mouse's right button, or its left one started off the UI.
   bool looking_ = false;
   bool lookStarted_ = false;
-  platform::Vec2 lookDelta_{0};
+  platform::Vec2 lookDelta_{0};  // window pixels
   platform::Vec2 lastMouse_{0};
   bool leftUi_ = false;  // the left button is held on the UI
 

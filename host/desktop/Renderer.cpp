@@ -10,6 +10,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiHitTest.h"
 
 #include <SDL2/SDL.h>
@@ -538,12 +539,30 @@ Vec2 Renderer::DrawText(const std::string& text, Vec2 topLeft, int pixelSize, Co
 
 // ---- UI -------------------------------------------------------------------------------------------
 
+// Labels break between words only, however the window squeezes their rects; the lines are drawn
+// as laid out (wrapped at their newlines only).
+const Renderer::LaidOutText& Renderer::LayOut(const std::string& text, float width, int pixelSize) {
+  auto key = std::make_tuple(text, static_cast<int>(width), pixelSize);
+  if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+  if (layouts_.size() > 2048) layouts_.clear();  // a window dragged through many sizes
+  platform::TextLayout layout = platform::LayOutText(text, width, pixelSize, [this](std::string_view run, int size) {
+    TTF_Font* font = Font(size);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, std::string(run).c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+  });
+  LaidOutText laid{layout.pixelSize, {}};
+  for (size_t i = 0; i < layout.lines.size(); ++i) laid.text += (i ? "\n" : "") + layout.lines[i];
+  return layouts_.emplace(key, std::move(laid)).first->second;
+}
+
+
 void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHandler* pressed) {
   const platform::GameObject* pressedObject = pressed ? &pressed->gameObject() : nullptr;
   for (const platform::UiDrawItem& item : platform::BuildUiDrawList(world)) {
-    Vec2 canvasSize = item.canvas ? glm::max(item.canvas->size, Vec2(1)) : size_;
-    Vec2 scale = size_ / canvasSize;
-    UiRect rect{item.rect.min * scale, item.rect.max * scale};
+    platform::CanvasMap map = item.canvas ? item.canvas->MapOnto(size_) : platform::CanvasMap{};
+    Vec2 scale = map.scale;
+    UiRect rect = map.ToScreen(item.rect);
     // A turned element turns in canvas units, before the canvas is stretched onto the window.
     auto place = [&](Vec2 pixel) { return item.turn.IsNone() ? pixel : item.turn.Apply(pixel / scale) * scale; };
     if (item.image) {
@@ -575,8 +594,8 @@ void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHan
       int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale.y)));
       int anchor = static_cast<int>(text.alignment);
       TextAlign align = anchor % 3 == 0 ? TextAlign::Left : anchor % 3 == 1 ? TextAlign::Center : TextAlign::Right;
-      float wrap = std::max(1.0f, rect.size().x);
-      const TextTexture* t = TextOf(text.text, pixelSize, wrap, align);
+      const LaidOutText& laid = LayOut(text.text, std::max(1.0f, rect.size().x), pixelSize);
+      const TextTexture* t = TextOf(laid.text, laid.pixelSize, 0, align);
       if (!t) continue;
       Vec2 size(t->width, t->height);
       float x = rect.min.x;

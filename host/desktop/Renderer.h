@@ -84,6 +84,10 @@ class Renderer {
     bool hull = false;  // an outline: the shape blown up, seen from inside, behind the object
     unsigned emission = 0;  // the material's "_EmissionMap", when it has one
   };
+  struct LaidOutText {
+    int pixelSize = 0;
+    std::string text;  // its lines, joined by newlines
+  };
   struct Vertex2D {
     float x, y, u, v, r, g, b, a;
   };
@@ -98,6 +102,7 @@ class Renderer {
   void Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture);
   TTF_Font* Font(int pixelSize);
   const TextTexture* TextOf(const std::string& text, int pixelSize, float wrapWidth, TextAlign align);
+  const LaidOutText& LayOut(const std::string& text, float width, int pixelSize);
 
   std::string assetsDir_;
   std::string fontPath_;
@@ -117,6 +122,7 @@ class Renderer {
   std::map<int, TTF_Font*> fonts_;
   bool fontMissingLogged_ = false;
   std::map<std::tuple<std::string, int, int, int>, TextTexture> texts_;
+  std::map<std::tuple<std::string, int, int>, LaidOutText> layouts_;
 
   std::vector<SceneItem> scene_;
   std::vector<Vertex2D> batch_;

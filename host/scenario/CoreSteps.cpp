@@ -170,8 +170,7 @@ StepResult NoObject(const Target& target, const Resolved& r) {
 
 Step CompileWait(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"wait"});
-  double seconds = p.Number(s["wait"], JsonKey(path, "wait"));
-  if (seconds < 0) p.Fail(JsonKey(path, "wait"), "a wait cannot be negative");
+  double seconds = p.Seconds(s["wait"], JsonKey(path, "wait"));
   return [seconds](ScenarioRun& run) {
     run.RunSeconds(seconds);
     return StepResult{};
@@ -181,7 +180,10 @@ Step CompileWait(const json& s, const std::string& path, ScenarioParser& p) {
 Step CompileFrames(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"frames"});
   int frames = p.Integer(s["frames"], JsonKey(path, "frames"));
-  if (frames < 0) p.Fail(JsonKey(path, "frames"), "a frame count cannot be negative");
+  // A day at 60 frames a second.
+  constexpr int kMaxFrames = static_cast<int>(kMaxStepSeconds * 60);
+  if (frames < 0 || frames > kMaxFrames)
+    p.Fail(JsonKey(path, "frames"), fmt::format("expected 0 to {} frames (a day at 60 a second)", kMaxFrames));
   return [frames](ScenarioRun& run) {
     run.RunFrames(frames);
     return StepResult{};
@@ -201,8 +203,7 @@ Step CompileExpect(const json& s, const std::string& path, ScenarioParser& p) {
 Step CompileUntil(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"until", "timeout"});
   Check check = p.CompileCheck(s["until"], JsonKey(path, "until"));
-  double timeout = s.contains("timeout") ? p.Number(s["timeout"], JsonKey(path, "timeout")) : 10.0;
-  if (timeout < 0) p.Fail(JsonKey(path, "timeout"), "a timeout cannot be negative");
+  double timeout = s.contains("timeout") ? p.Seconds(s["timeout"], JsonKey(path, "timeout")) : 10.0;
   return [check, timeout](ScenarioRun& run) {
     const double start = run.world().time().unscaledTime;
     for (;;) {
@@ -271,14 +272,12 @@ Step CompileSet(const json& s, const std::string& path, ScenarioParser& p) {
   if (!s.contains("value")) p.Fail(path, "a set needs a \"value\"");
   WrittenValue value = CompileValue(s["value"], target.field->type, JsonKey(path, "value"), p);
   return [target, value](ScenarioRun& run) {
-    Target owner = target;
-    owner.kind = Target::Kind::Type;
-    Resolved r = run.Resolve(owner);
-    if (!r.component) return Failed(target.text + ": " + r.why);
+    Resolved r = run.Resolve(target);
+    if (!r.owner) return Failed(target.text + ": " + r.why);
     std::string error;
     auto v = Realise(value, target.field->type, run, error);
     if (!v) return Failed(target.text + ": " + error);
-    error = target.field->set(*r.component, *v);
+    error = target.field->set(*r.owner, *v);
     if (!error.empty()) return Failed(target.text + ": " + error);
     return StepResult{};
   };
@@ -369,6 +368,38 @@ Step CompileClockStep(const json& s, const std::string& path, ScenarioParser& p)
   return [set](ScenarioRun& run) {
     if (!run.clock()) return Failed("the wall clock of this run cannot be moved");
     set(run);
+    return StepResult{};
+  };
+}
+
+Step CompileTimeScaleStep(const json& s, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(s, path, {"timeScale"});
+  std::string at = JsonKey(path, "timeScale");
+  double scale = p.Number(s["timeScale"], at);
+  if (!(scale >= 0 && scale <= 100)) p.Fail(at, "expected a time scale from 0 to 100");
+  return [scale](ScenarioRun& run) {
+    run.world().SetTimeScale(static_cast<float>(scale));
+    return StepResult{};
+  };
+}
+
+// A line of the story for whoever reads the run's log: what the player does or sees next.
+Step CompileSay(const json& s, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(s, path, {"say"});
+  std::string text = p.Text(s["say"], JsonKey(path, "say"));
+  return [text](ScenarioRun&) {
+    platform::Log::Info("* " + text);
+    return StepResult{};
+  };
+}
+
+Step CompileScreenshot(const json& s, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(s, path, {"screenshot"});
+  std::string file = p.Text(s["screenshot"], JsonKey(path, "screenshot"));
+  if (file.empty()) p.Fail(JsonKey(path, "screenshot"), "expected the PNG file to write");
+  return [file](ScenarioRun& run) {
+    std::string problem = run.Screenshot(file);
+    if (!problem.empty()) return Failed("the screenshot " + file + " was not taken: " + problem);
     return StepResult{};
   };
 }
@@ -541,6 +572,7 @@ struct DeviceMark {
   bool listening = false;
   int vibrations = 0;
   size_t opened = 0;
+  size_t requested = 0;
 };
 
 void ListenForDeviceMarks(ScenarioRun& run) {
@@ -552,6 +584,7 @@ void ListenForDeviceMarks(ScenarioRun& run) {
     if (auto* d = DeviceOf(run)) {
       m.vibrations = d->vibrations();
       m.opened = d->openedUrls().size();
+      m.requested = d->requestedUrls().size();
     }
   });
 }
@@ -586,6 +619,63 @@ Check CompileOpenedCheck(const json& c, const std::string& path, ScenarioParser&
       all += (all.empty() ? "" : ", ") + urls[i];
     }
     return Holds(count ? n == *count : n > 0, expected, all.empty() ? "no URL opened since the mark" : fmt::format("{} ({})", n, all));
+  };
+}
+
+Check CompilePositionCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"position", "near", "tol"});
+  Target target = p.ParseTarget(c["position"], JsonKey(path, "position"));
+  if (!c.contains("near")) p.Fail(path, "a position check needs \"near\": [x, y, z]");
+  platform::Vec3 want = p.Vector3(c["near"], JsonKey(path, "near"));
+  double tol = c.contains("tol") ? p.Number(c["tol"], JsonKey(path, "tol")) : 0.01;
+  if (tol < 0) p.Fail(JsonKey(path, "tol"), "a tolerance cannot be negative");
+  return [=](ScenarioRun& run) {
+    std::string expected = fmt::format("{} at ({}, {}, {}) within {}", target.text, want.x, want.y, want.z, tol);
+    Resolved r = run.Resolve(target);
+    if (!r.object) return Holds(false, expected, r.why.empty() ? "no object" : r.why);
+    platform::Vec3 at = r.object->transform().position();
+    double distance = glm::length(at - want);
+    return Holds(distance <= tol, expected, fmt::format("({}, {}, {}), {:.4g} away", at.x, at.y, at.z, distance));
+  };
+}
+
+Check CompileRequestedCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"requested", "count"});
+  std::string url = p.Text(c["requested"], JsonKey(path, "requested"));
+  std::optional<int> count;
+  if (c.contains("count")) count = p.Integer(c["count"], JsonKey(path, "count"));
+  ListenForDeviceMarks(p.run());
+  return [=](ScenarioRun& run) {
+    auto* d = DeviceOf(run);
+    std::string shown = url.empty() ? "an empty link" : url;
+    std::string expected = count ? fmt::format("{} request(s) to open {}", *count, shown) : "a request to open " + shown;
+    if (!d) return Holds(false, expected, "no device");
+    const auto& urls = d->requestedUrls();
+    int n = 0;
+    std::string all;
+    for (size_t i = run.State<DeviceMark>().requested; i < urls.size(); ++i) {
+      n += urls[i] == url ? 1 : 0;
+      all += (all.empty() ? "\"" : ", \"") + urls[i] + "\"";
+    }
+    return Holds(count ? n == *count : n > 0, expected, all.empty() ? "no link asked for since the mark" : fmt::format("{} ({})", n, all));
+  };
+}
+
+Check CompileAnyOfCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"anyOf"});
+  std::string at = JsonKey(path, "anyOf");
+  if (!c["anyOf"].is_array() || c["anyOf"].empty()) p.Fail(at, "expected a list of checks");
+  std::vector<Check> checks;
+  for (size_t i = 0; i < c["anyOf"].size(); ++i) checks.push_back(p.CompileCheck(c["anyOf"][i], platform::JsonIndex(at, i)));
+  return [checks](ScenarioRun& run) {
+    std::string expected, found;
+    for (auto& check : checks) {
+      CheckResult r = check(run);
+      if (r.holds) return Holds(true, "", "");
+      expected += (expected.empty() ? "" : " or ") + r.expected;
+      found += (found.empty() ? "" : "; ") + r.found;
+    }
+    return Holds(false, "one of: " + expected, found);
   };
 }
 
@@ -668,6 +758,9 @@ void RegisterCoreSteps(ScenarioRegistry& r) {
   r.AddStep("focus", CompileFocus);
   r.AddStep("clock", CompileClockStep);
   r.AddStep("mark", CompileMark);
+  r.AddStep("timeScale", CompileTimeScaleStep);
+  r.AddStep("screenshot", CompileScreenshot);
+  r.AddStep("say", CompileSay);
 
   r.AddCheck("active", CompileActiveCheck);
   r.AddCheck("exists", CompileExistsCheck);
@@ -681,6 +774,9 @@ void RegisterCoreSteps(ScenarioRegistry& r) {
   r.AddCheck("vibrations", CompileVibrationsCheck);
   r.AddCheck("opened", CompileOpenedCheck);
   r.AddCheck("not", CompileNotCheck);
+  r.AddCheck("anyOf", CompileAnyOfCheck);
+  r.AddCheck("position", CompilePositionCheck);
+  r.AddCheck("requested", CompileRequestedCheck);
 }
 
 }  // namespace host

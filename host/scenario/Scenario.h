@@ -38,13 +38,26 @@ namespace host {
 class ScenarioRun;
 class ScenarioParser;
 
+// Bounds that keep every run finite: no step runs longer than a day of game time, and a frame is
+// at least a millisecond, so a wait always ends.
+constexpr double kMaxStepSeconds = 86400;
+constexpr double kMinFrameTime = 0.001;
+
 // What a step, target or check names, checked against the type registry when the file is read.
 struct Target {
   enum class Kind { Path, Type, Field };
+  // One field on the way: "Type.first.second[2]" has two.
+  struct Hop {
+    const platform::FieldInfo* field = nullptr;
+    int index = -1;
+  };
   Kind kind = Kind::Path;
   std::string text;  // as written, for messages
   std::string path;  // Kind::Path
   const platform::TypeInfo* type = nullptr;
+  // Kind::Field: each hop after the first reads a field of the component the one before holds.
+  std::vector<Hop> hops;
+  // The last hop's, which is the field the target names.
   const platform::FieldInfo* field = nullptr;
   int index = -1;  // "Type.field[2]"
 };
@@ -54,6 +67,7 @@ struct Resolved {
   bool found = false;
   platform::GameObject* object = nullptr;        // the object, or the component's object
   platform::Component* component = nullptr;
+  platform::Component* owner = nullptr;          // Kind::Field: the component that holds the field
   platform::Value value;                         // Kind::Field: the field's value (or the element)
   std::string why;                               // what was missing, when not found
 };
@@ -75,6 +89,8 @@ struct StepResult {
 };
 using Step = std::function<StepResult(ScenarioRun&)>;
 using SetupAction = std::function<void(ScenarioRun&)>;
+// Draws the world as it stands and writes it to a PNG; "" or what went wrong.
+using ScreenshotTaker = std::function<std::string(platform::World&, const std::string& path)>;
 
 using StepCompiler = std::function<Step(const nlohmann::json& step, const std::string& path, ScenarioParser&)>;
 using CheckCompiler = std::function<Check(const nlohmann::json& check, const std::string& path, ScenarioParser&)>;
@@ -116,11 +132,14 @@ class ScenarioParser {
   // Every key of `object` must be one of these.
   void AllowKeys(const nlohmann::json& object, const std::string& path, std::initializer_list<std::string_view> keys) const;
   double Number(const nlohmann::json& v, const std::string& path) const;
+  // A duration of game time: 0 to kMaxStepSeconds.
+  double Seconds(const nlohmann::json& v, const std::string& path) const;
   int Integer(const nlohmann::json& v, const std::string& path) const;
   bool Bool(const nlohmann::json& v, const std::string& path) const;
   std::string Text(const nlohmann::json& v, const std::string& path) const;
   platform::Vec3 Vector3(const nlohmann::json& v, const std::string& path) const;
-  // "path:A/B", "Type", "Type.field", "Type.field[2]".
+  // "path:A/B", "Type", "Type.field", "Type.field[2]", "Type.field.otherField" (a field of the
+  // component held in a field).
   Target ParseTarget(const nlohmann::json& v, const std::string& path) const;
   // A nested check ("until", "not").
   Check CompileCheck(const nlohmann::json& check, const std::string& path);
@@ -144,6 +163,7 @@ class ScenarioRun {
   // The runner sets these before the run starts.
   void SetWorld(std::unique_ptr<platform::World> world) { world_ = std::move(world); }
   void SetFrameTime(float seconds) { frameTime_ = seconds; }
+  void SetScreenshots(ScreenshotTaker taker) { screenshots_ = std::move(taker); }
 
   platform::World& world() { return *world_; }
   float frameTime() const { return frameTime_; }
@@ -152,6 +172,9 @@ class ScenarioRun {
   void RunSeconds(double seconds);
   // The fake wall clock the run started with (nullptr if a hook replaced it).
   platform::FakeClock* clock();
+  // Writes a screenshot of the world now; "" or why it cannot be had (no window in this build, no
+  // display).
+  std::string Screenshot(const std::string& path);
 
   Resolved Resolve(const Target& target) const;
 
@@ -171,8 +194,12 @@ class ScenarioRun {
   }
 
  private:
+  // One frame; the hosts' log stamps follow it.
+  void Step();
+
   std::unique_ptr<platform::World> world_;
   float frameTime_;
+  ScreenshotTaker screenshots_;
   // Every log line of the run; checks read the ones after markLine_.
   mutable std::mutex logMutex_;
   std::vector<platform::LogLine> log_;
@@ -187,6 +214,11 @@ struct ScenarioOptions {
   std::string assetsDir;
   uint64_t seed = 1;           // unless the scenario sets one
   std::string baseDir;         // "prefsFile" is relative to it (the scenario file's folder)
+  // How screenshots are drawn (the window host gives one); without it they fail.
+  ScreenshotTaker screenshots;
+  // A screenshot after the last step (or the failed one); failing to take it fails the run.
+  std::string finalScreenshot;
+  bool checkOnly = false;      // reads and checks the file, runs nothing: 0 or 2
 };
 
 // Runs scenario text; prints the outcome to `out`. Returns 0 (all checks held), 1 (a check or

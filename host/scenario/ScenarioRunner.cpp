@@ -1,5 +1,6 @@
 #include "host/scenario/Scenario.h"
 #include "host/scenario/SetupKeys.h"
+#include "host/LogStory.h"
 
 #include "platform/device/Preferences.h"
 #include "platform/scene/Json.h"
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <ostream>
+
+#include <fmt/format.h>
 
 namespace host {
 
@@ -24,9 +28,9 @@ struct Malformed {
   std::string reason;
 };
 
-constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads"};
-constexpr std::string_view kLaterChecks[] = {"text", "fill", "event", "revenue", "played", "intent"};
-constexpr std::string_view kLaterSetups[] = {"remoteConfig", "ads"};
+constexpr std::string_view kLaterSteps[] = {"press", "aim", "input", "ads", "store", "randomPlay"};
+constexpr std::string_view kLaterChecks[] = {"text", "fill", "event", "revenue", "played", "intent", "storeCalls"};
+constexpr std::string_view kLaterSetups[] = {"remoteConfig", "ads", "store"};
 
 template <size_t N>
 bool In(const std::string_view (&list)[N], std::string_view key) {
@@ -101,6 +105,13 @@ double ScenarioParser::Number(const json& v, const std::string& path) const {
   return v.get<double>();
 }
 
+double ScenarioParser::Seconds(const json& v, const std::string& path) const {
+  double seconds = Number(v, path);
+  if (!(seconds >= 0 && seconds <= kMaxStepSeconds))
+    Fail(path, fmt::format("expected seconds from 0 to {} (a day of game time), got {}", kMaxStepSeconds, v.dump()));
+  return seconds;
+}
+
 int ScenarioParser::Integer(const json& v, const std::string& path) const {
   if (!v.is_number_integer()) Fail(path, "expected an integer, got " + std::string(platform::JsonKindName(v)));
   // get<int> would wrap a bigger one round silently.
@@ -126,6 +137,20 @@ platform::Vec3 ScenarioParser::Vector3(const json& v, const std::string& path) c
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
+namespace {
+
+// The registered type a component reference holds. A field registered before its target type was
+// knows that type only by its compiler name.
+const platform::TypeInfo* HeldType(const std::string& refType) {
+  const auto& registry = platform::TypeRegistry::Global();
+  if (const platform::TypeInfo* t = registry.Find(refType)) return t;
+  for (const platform::TypeInfo* t : registry.All())
+    if (refType == t->type.name()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
 Target ScenarioParser::ParseTarget(const json& v, const std::string& path) const {
   std::string text = Text(v, path);
   Target t;
@@ -145,19 +170,39 @@ Target ScenarioParser::ParseTarget(const json& v, const std::string& path) const
     return t;
   }
   t.kind = Target::Kind::Field;
-  std::string field = text.substr(dot + 1);
-  if (size_t open = field.find('['); open != std::string::npos) {
-    size_t close = field.find(']', open);
-    std::string number = close == std::string::npos ? "" : field.substr(open + 1, close - open - 1);
-    if (number.empty() || close != field.size() - 1 || number.find_first_not_of("0123456789") != std::string::npos)
-      Fail(path, "a list element is written \"Type.field[2]\"");
-    t.index = std::stoi(number);
-    field = field.substr(0, open);
+  const platform::TypeInfo* owner = t.type;
+  std::string_view rest = std::string_view(text).substr(dot + 1);
+  std::string heldBy = t.type->name;  // what the hops so far name, for messages
+  for (;;) {
+    size_t next = rest.find('.');
+    // A dot inside brackets does not split.
+    if (size_t open = rest.find('['); open != std::string_view::npos && open < next) next = rest.find('.', rest.find(']', open));
+    std::string field(rest.substr(0, next));
+    Target::Hop hop;
+    if (size_t open = field.find('['); open != std::string::npos) {
+      size_t close = field.find(']', open);
+      std::string number = close == std::string::npos ? "" : field.substr(open + 1, close - open - 1);
+      if (number.empty() || close != field.size() - 1 || number.size() > 6 ||
+          number.find_first_not_of("0123456789") != std::string::npos)
+        Fail(path, "a list element is written \"Type.field[2]\"");
+      hop.index = std::stoi(number);
+      field = field.substr(0, open);
+    }
+    if (!owner) Fail(path, heldBy + " holds no component, so it has no field '" + field + "'");
+    hop.field = owner->FindField(field);
+    if (!hop.field) Fail(path, "unknown field '" + field + "' of " + owner->name);
+    if (hop.index >= 0 && hop.field->type.kind != platform::Value::Kind::List)
+      Fail(path, heldBy + "." + field + " is not a list");
+    t.hops.push_back(hop);
+    heldBy += "." + std::string(rest.substr(0, next));
+    if (next == std::string_view::npos) break;
+    rest = rest.substr(next + 1);
+    // The next hop reads a field of the component this one holds.
+    const platform::FieldType& held = hop.index >= 0 ? *hop.field->type.element : hop.field->type;
+    owner = held.kind == platform::Value::Kind::Component ? HeldType(held.refType) : nullptr;
   }
-  t.field = t.type->FindField(field);
-  if (!t.field) Fail(path, "unknown field '" + field + "' of " + t.type->name);
-  if (t.index >= 0 && t.field->type.kind != platform::Value::Kind::List)
-    Fail(path, t.type->name + "." + field + " is not a list");
+  t.field = t.hops.back().field;
+  t.index = t.hops.back().index;
   return t;
 }
 
@@ -185,14 +230,24 @@ ScenarioRun::~ScenarioRun() {
   platform::Log::RemoveSink(logSink_);
 }
 
+void ScenarioRun::Step() {
+  world_->Step(frameTime_);
+  PublishGameTime(world_->time().unscaledTime);
+}
+
 void ScenarioRun::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) world_->Step(frameTime_);
+  for (int i = 0; i < count; ++i) Step();
 }
 
 void ScenarioRun::RunSeconds(double seconds) {
   double start = world_->time().unscaledTime;
   // Frame times do not add up exactly; a hair of slack keeps 2.5 s at 60 Hz at 150 frames.
-  while (world_->time().unscaledTime - start < seconds - 1e-6) world_->Step(frameTime_);
+  while (world_->time().unscaledTime - start < seconds - 1e-6) Step();
+}
+
+std::string ScenarioRun::Screenshot(const std::string& path) {
+  if (!screenshots_) return "this build draws no pictures (it has no window host)";
+  return screenshots_(*world_, path);
 }
 
 platform::FakeClock* ScenarioRun::clock() { return dynamic_cast<platform::FakeClock*>(&world_->clock()); }
@@ -254,14 +309,29 @@ Resolved ScenarioRun::Resolve(const Target& t) const {
     r.object = &c->gameObject();
     return r;
   }
-  r.value = t.field->get(*c);
-  if (t.index >= 0) {
-    if (r.value.kind() != platform::Value::Kind::List || static_cast<size_t>(t.index) >= r.value.AsList().size()) {
-      r.why = t.text + " has no element " + std::to_string(t.index);
-      r.value = {};
-      return r;
+  std::string reached = t.type->name;
+  for (size_t i = 0; i < t.hops.size(); ++i) {
+    const Target::Hop& hop = t.hops[i];
+    if (i > 0) {
+      c = r.value.kind() == platform::Value::Kind::Component ? r.value.AsComponent().get() : nullptr;
+      if (!c) {
+        r.why = reached + " holds no live component";
+        r.value = {};
+        return r;
+      }
     }
-    r.value = platform::Value(r.value.AsList()[t.index]);
+    r.owner = c;
+    r.value = hop.field->get(*c);
+    reached += "." + hop.field->name;
+    if (hop.index >= 0) {
+      if (r.value.kind() != platform::Value::Kind::List || static_cast<size_t>(hop.index) >= r.value.AsList().size()) {
+        r.why = reached + " has no element " + std::to_string(hop.index);
+        r.value = {};
+        return r;
+      }
+      r.value = platform::Value(r.value.AsList()[hop.index]);
+      reached += "[" + std::to_string(hop.index) + "]";
+    }
   }
   r.found = true;
   if (r.value.kind() == platform::Value::Kind::Object) {
@@ -276,6 +346,29 @@ Resolved ScenarioRun::Resolve(const Target& t) const {
 // ---- The runner ----
 
 namespace {
+
+// Deeper files are refused before anything walks them: the compilers recurse into nested checks.
+constexpr size_t kMaxNesting = 64;
+
+// The JSON path of the first value nested deeper than kMaxNesting, walked without recursion.
+std::optional<std::string> TooDeep(const json& doc) {
+  struct At {
+    const json* value;
+    size_t depth;
+    std::string path;
+  };
+  std::vector<At> stack{{&doc, 0, ""}};
+  while (!stack.empty()) {
+    At at = std::move(stack.back());
+    stack.pop_back();
+    if (at.depth > kMaxNesting) return at.path;
+    if (at.value->is_object())
+      for (auto& [k, v] : at.value->items()) stack.push_back({&v, at.depth + 1, JsonKey(at.path, k)});
+    else if (at.value->is_array())
+      for (size_t i = 0; i < at.value->size(); ++i) stack.push_back({&(*at.value)[i], at.depth + 1, JsonIndex(at.path, i)});
+  }
+  return std::nullopt;
+}
 
 // Set-up keys the runner reads itself.
 constexpr std::string_view kCoreSetup[] = {"name", "seed", "frameTime", "scene", "prefs", "prefsFile", "device", "clock", "steps", "description"};
@@ -297,6 +390,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
   std::string prefsFile;
   try {
     if (!doc.is_object()) p.Fail("", "a scenario is an object with \"steps\"");
+    if (auto deep = TooDeep(doc)) p.Fail(*deep, fmt::format("nested deeper than {} levels", kMaxNesting));
     const auto& registry = ScenarioRegistry::Global();
     for (auto& [key, value] : doc.items()) {
       if (In(kCoreSetup, key)) continue;
@@ -314,7 +408,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
     }
     if (doc.contains("frameTime")) {
       double ft = p.Number(doc["frameTime"], "frameTime");
-      if (!(ft > 0 && ft <= 1)) p.Fail("frameTime", "expected seconds between 0 and 1");
+      if (!(ft >= kMinFrameTime && ft <= 1)) p.Fail("frameTime", fmt::format("expected seconds between {} and 1", kMinFrameTime));
       run.SetFrameTime(static_cast<float>(ft));
     }
     if (doc.contains("scene")) firstScene = p.Text(doc["scene"], "scene");
@@ -342,6 +436,7 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
     out << fileName << ": " << (m.path.empty() ? "" : m.path + ": ") << m.reason << "\n";
     return 2;
   }
+  if (options.checkOnly) return 0;
 
   RunConfig config;
   config.assetsDir = options.assetsDir;
@@ -355,17 +450,27 @@ int RunScenarioDocument(const json& doc, const std::string& fileName, const Scen
   }
   auto& scenes = platform::SceneManager::Of(*world.value());
   if (!firstScene.empty() && scenes.settings().BuildIndexOf(firstScene) < 0) {
-    out << fileName << ": scene: no scene named '" << firstScene << "' in the build list\n";
+    out << fileName << ": scene: no scene named '" << firstScene << "' in the build list (" << BuildListNames(scenes.settings())
+        << ")\n";
     return 2;
   }
   run.SetWorld(std::move(world.value()));
   if (doc.contains("name")) out << "scenario: " << doc["name"].get<std::string>() << "\n";
 
+  run.SetScreenshots(options.screenshots);
   int passed = 0, failed = 0;
   auto finish = [&]() {
+    if (!options.finalScreenshot.empty()) {
+      std::string problem = run.Screenshot(options.finalScreenshot);
+      if (!problem.empty()) {
+        out << "the screenshot " << options.finalScreenshot << " was not taken: " << problem << "\n";
+        ++failed;
+      }
+    }
     out << passed << " passed, " << failed << " failed\n";
     return failed ? 1 : 0;
   };
+  PublishGameTime(0);
   try {
     for (auto& s : setups) s(run);
     run.Mark("");

@@ -16,31 +16,55 @@ Transform* Transform::parent() const {
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++version_;
+  MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = glm::normalize(q);
   ++version_;
+  MarkWorldDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   ++version_;
+  MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (size_t i = 0; i < owner_.ChildCount(); ++i) owner_.GetChild(i)->transform_.MarkWorldDirty();
+}
+
+void Transform::RefreshWorld() const {
+  if (!worldDirty_) return;
+  if (const Transform* p = parent()) {
+    p->RefreshWorld();
+    worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
+    worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
 }
 
 Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  RefreshWorld();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -164,6 +188,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
     if (!self) return;
   }
   parent_ = parent;
+  transform_.MarkWorldDirty();
   if (parent) {
     parent->children_.push_back(std::move(self));
     parent->ShiftCallbackCounts(subtreeCallbacks_, true);
@@ -181,6 +206,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
   } else {
     ++transform_.version_;
   }
+  transform_.MarkWorldDirty();
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 

@@ -58,11 +58,20 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world placement is kept until this object or an ancestor is written: a dirty object's
+  // whole subtree is dirty, so marking stops at the first object already marked.
+  void MarkWorldDirty();
+  void RefreshWorld() const;
+
   GameObject& owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint64_t version_ = 0;
+  mutable Vec3 worldPosition_{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable bool worldDirty_ = true;
 };
 
 // A node of the scene graph: a name, a tag and layer of its own, an active flag, a transform,

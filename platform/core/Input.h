@@ -16,6 +16,9 @@ struct InputState {
   bool jumpPressed = false;   // went down this frame
   bool jumpReleased = false;  // went up this frame
   Vec2 pointer{0};            // pointer position in screen pixels, origin bottom left
+  // The screen the pointer moves on, in pixels; the window host sets it. Left at zero (headless
+  // runs, tests), points are taken in the units of whichever canvas they meet.
+  Vec2 screenSize{0};
   bool pointerDown = false;   // held
   bool pointerPressed = false;   // went down this frame
   bool pointerReleased = false;  // went up this frame

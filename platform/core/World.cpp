@@ -570,6 +570,7 @@ GameObject* World::Instantiate(GameObject& original, GameObject* parent) {
     to->transform_.localPosition_ = from.transform_.localPosition_;
     to->transform_.localRotation_ = from.transform_.localRotation_;
     to->transform_.localScale_ = from.transform_.localScale_;
+    to->transform_.MarkWorldDirty();
     map.objects[&from] = to;
     for (auto& c : from.components_) {
       if (!c->type_) {
@@ -624,17 +625,24 @@ GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotatio
 // 12. the host draws (outside the world).
 void World::Step(float frameSeconds) {
   if (!(frameSeconds >= 0)) frameSeconds = 0;  // negative or NaN
-  time_.frameCount++;
+  const bool pausedAtStart = paused_;
+  if (!pausedAtStart) time_.frameCount++;
   time_.unscaledDeltaTime = frameSeconds;
   time_.unscaledTime += frameSeconds;
-  time_.deltaTime = frameSeconds * time_.timeScale;
+  time_.deltaTime = pausedAtStart ? 0 : frameSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
   clock_->OnFrame(frameSeconds);
   scheduler_.BeginFrame();
 
   mainThread_.RunPending();
   input_.BeginFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(time_.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (!paused_ || systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
+  if (paused_) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+    return;
+  }
+  if (pausedAtStart) time_.frameCount++;  // the ad closed: this frame runs
   RunStarts();
 
   const float fixed = time_.fixedDeltaTime;

@@ -32,6 +32,8 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual void OnInput(float /*dt*/) {}
+  // Whether its input step still runs while the app is paused behind a full-screen ad.
+  virtual bool RunsWhilePaused() const { return false; }
   // After the fixed-update callbacks of each fixed step.
   virtual void OnFixedStep(float /*fixedDt*/) {}
   virtual void OnNavigation(float /*dt*/) {}
@@ -154,6 +156,7 @@ class World {
   LayerTable& layers() { return layers_; }
   // Written during the input step, read by anyone after it.
   InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
   // Shared assets: they live for the whole run, across scene loads.
   AssetStore& assets() { return assets_; }
   const LayerTable& layers() const { return layers_; }
@@ -171,6 +174,14 @@ class World {
 
   // ---- Application ----
   void SendApplicationFocus(bool focused);
+  // While a full-screen ad covers the app, the app is paused behind it, as on a phone. A paused
+  // step advances the unscaled time and the wall clock, runs the main-thread queue and the input
+  // step of the systems that run while paused (the outside services: the ad counts down and the
+  // networks call back), commits what they changed, and nothing else: no frame for the
+  // components, no scaled time. When the pause lifts during that input step, the rest of the frame
+  // runs as usual.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
   // Sends the quit callbacks (once) and marks the run as over.
   void Quit();
   void RequestQuit() { quitRequested_ = true; }
@@ -240,6 +251,7 @@ class World {
   void CountCallbacks(const Component& c, int delta);
 
   bool focusAnnounced_ = false;
+  bool paused_ = false;
   bool quitRequested_ = false;
   bool quitSent_ = false;
 };

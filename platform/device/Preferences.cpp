@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -109,6 +111,63 @@ std::optional<std::string> HeaderProblem(const std::string& path) {
   return std::nullopt;
 }
 
+struct Problem {
+  std::string reason;
+  bool damaged = false;
+};
+
+// Why a database is not a good preference database, or nullopt; `fresh` when it holds no table yet.
+// Only reads.
+std::optional<Problem> Verify(sqlite3* db, bool& fresh) {
+  {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.ok()) return Problem{ErrorText(db, check.rc()), IsDamage(check.rc())};
+    int step = check.Step();
+    if (step != SQLITE_ROW) return Problem{ErrorText(db, check.rc()), IsDamage(check.rc())};
+    std::string first = check.Text(0);
+    if (first != "ok") {
+      // The first finding is enough to name the damage.
+      if (size_t end = first.find('\n', first.find('\n') + 1); end != std::string::npos) first.resize(end);
+      for (char& c : first)
+        if (c == '\n') c = ' ';
+      return Problem{"integrity check failed: " + first, true};
+    }
+  }
+
+  int rc = SQLITE_OK;
+  std::optional<std::string> appId = QueryText(db, "PRAGMA application_id", rc);
+  if (!appId) return Problem{ErrorText(db, rc), IsDamage(rc)};
+  const bool ours = std::atoi(appId->c_str()) == kApplicationId;
+  if (!ours && std::atoi(appId->c_str()) != 0)
+    return Problem{"not a preference database (application id " + *appId + ")", true};
+
+  std::vector<std::string> columns;
+  bool keyIsPrimary = false;
+  {
+    Statement info(db, "PRAGMA table_info(prefs)");
+    if (!info.ok()) return Problem{ErrorText(db, info.rc()), IsDamage(info.rc())};
+    int step;
+    while ((step = info.Step()) == SQLITE_ROW) {
+      columns.push_back(info.Text(1));
+      if (info.Text(1) == "key") keyIsPrimary = sqlite3_column_int(info.get(), 5) == 1;
+    }
+    if (step != SQLITE_DONE) return Problem{ErrorText(db, info.rc()), IsDamage(info.rc())};
+  }
+
+  if (columns.empty()) {
+    if (ours) return Problem{"the table prefs is missing", true};
+    std::optional<std::string> tables =
+        QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", rc);
+    if (!tables) return Problem{ErrorText(db, rc), IsDamage(rc)};
+    if (*tables != "0") return Problem{"not a preference database (it holds other tables)", true};
+  } else if (columns != std::vector<std::string>{"key", "value"} || !keyIsPrimary) {
+    return Problem{"the table prefs has the wrong columns", true};
+  }
+
+  fresh = columns.empty();
+  return std::nullopt;
+}
+
 std::string HomeDirectory() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
@@ -141,15 +200,7 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
     return;
   }
 
-  std::optional<OpenError> error;
-  int rc = SQLITE_OK;
-  if (std::optional<std::string> problem = HeaderProblem(path_))
-    error = OpenError{*problem, true};
-  else if ((rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) !=
-           SQLITE_OK)
-    error = OpenError{ErrorText(db_, rc), IsDamage(rc)};
-  else
-    error = Open();
+  std::optional<OpenError> error = OpenFile();
   if (!error) return;
 
   Close();
@@ -168,20 +219,83 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
     return;
   }
   movedAside_ = moved;
-  Log::Errorf("Preferences: {} is damaged ({}); moved it to {} and started empty", path_, error->reason, moved);
 
-  rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  error = rc == SQLITE_OK ? Open() : OpenError{ErrorText(db_, rc), false};
-  if (error) {
-    Log::Errorf("Preferences: cannot create {} ({}); preferences of this run will not be kept", path_,
-                error->reason);
+  std::string noCopy;
+  restored_ = PutBackGoodCopy(noCopy);
+  std::optional<OpenError> reopened = OpenFile();
+  if (reopened && restored_) {
+    // The copy passed its check but does not open: it goes, and the store starts empty.
     Close();
     values_.clear();
+    fs::remove(path_, ec);
+    restored_ = false;
+    noCopy = "the last good copy " + goodCopyPath() + " does not open: " + reopened->reason;
+    reopened = OpenFile();
   }
+  if (restored_)
+    Log::Errorf("Preferences: {} is damaged ({}); moved it to {} and went on from the last good copy {}", path_,
+                error->reason, moved, goodCopyPath());
+  else
+    Log::Errorf("Preferences: {} is damaged ({}); moved it to {} and started empty ({})", path_, error->reason, moved,
+                noCopy);
+  if (reopened) {
+    Log::Errorf("Preferences: cannot create {} ({}); preferences of this run will not be kept", path_,
+                reopened->reason);
+    Close();
+    values_.clear();
+    restored_ = false;
+  }
+}
+
+// Opens the file at path_ (creating it when missing) and reads it.
+std::optional<Preferences::OpenError> Preferences::OpenFile() {
+  if (std::optional<std::string> problem = HeaderProblem(path_)) return OpenError{*problem, true};
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return OpenError{ErrorText(db_, rc), IsDamage(rc)};
+  return Open();
+}
+
+// Puts the last good copy where the database belongs, when there is one that passes the checks.
+// False, with the reason, when there is none.
+bool Preferences::PutBackGoodCopy(std::string& why) {
+  const std::string good = goodCopyPath();
+  std::error_code ec;
+  if (!fs::is_regular_file(good, ec)) {
+    why = "there is no good copy";
+    return false;
+  }
+  if (std::optional<std::string> problem = HeaderProblem(good)) {
+    why = "the last good copy " + good + " is damaged too: " + *problem;
+    return false;
+  }
+  sqlite3* copy = nullptr;
+  int rc = sqlite3_open_v2(good.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr);
+  std::optional<Problem> problem;
+  bool fresh = false;
+  if (rc != SQLITE_OK)
+    problem = Problem{ErrorText(copy, rc), true};
+  else
+    problem = Verify(copy, fresh);
+  sqlite3_close_v2(copy);
+  if (problem) {
+    why = "the last good copy " + good + " is damaged too: " + problem->reason;
+    return false;
+  }
+  // Copied, not moved: the copy stays the last good one until the next is taken.
+  const std::string temporary = path_ + ".restoring";
+  fs::copy_file(good, temporary, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(temporary, path_, ec);
+  if (ec) {
+    why = "the last good copy " + good + " could not be put in place: " + ec.message();
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 Preferences::~Preferences() {
   Commit();
+  if (persistent()) KeepGoodCopy();
   Close();
 }
 
@@ -201,50 +315,9 @@ std::optional<Preferences::OpenError> Preferences::Open() {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   std::string error;
 
-  {
-    Statement check(db_, "PRAGMA quick_check");
-    if (!check.ok()) return OpenError{ErrorText(db_, check.rc()), IsDamage(check.rc())};
-    int step = check.Step();
-    if (step != SQLITE_ROW) return OpenError{ErrorText(db_, check.rc()), IsDamage(check.rc())};
-    std::string first = check.Text(0);
-    if (first != "ok") {
-      // The first finding is enough to name the damage.
-      if (size_t end = first.find('\n', first.find('\n') + 1); end != std::string::npos) first.resize(end);
-      for (char& c : first)
-        if (c == '\n') c = ' ';
-      return OpenError{"integrity check failed: " + first, true};
-    }
-  }
-
+  bool fresh = false;
+  if (auto problem = Verify(db_, fresh)) return OpenError{problem->reason, problem->damaged};
   int rc = SQLITE_OK;
-  std::optional<std::string> appId = QueryText(db_, "PRAGMA application_id", rc);
-  if (!appId) return OpenError{ErrorText(db_, rc), IsDamage(rc)};
-  const bool ours = std::atoi(appId->c_str()) == kApplicationId;
-  if (!ours && std::atoi(appId->c_str()) != 0)
-    return OpenError{"not a preference database (application id " + *appId + ")", true};
-
-  std::vector<std::string> columns;
-  bool keyIsPrimary = false;
-  {
-    Statement info(db_, "PRAGMA table_info(prefs)");
-    if (!info.ok()) return OpenError{ErrorText(db_, info.rc()), IsDamage(info.rc())};
-    int step;
-    while ((step = info.Step()) == SQLITE_ROW) {
-      columns.push_back(info.Text(1));
-      if (info.Text(1) == "key") keyIsPrimary = sqlite3_column_int(info.get(), 5) == 1;
-    }
-    if (step != SQLITE_DONE) return OpenError{ErrorText(db_, info.rc()), IsDamage(info.rc())};
-  }
-
-  if (columns.empty()) {
-    if (ours) return OpenError{"the table prefs is missing", true};
-    std::optional<std::string> tables =
-        QueryText(db_, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", rc);
-    if (!tables) return OpenError{ErrorText(db_, rc), IsDamage(rc)};
-    if (*tables != "0") return OpenError{"not a preference database (it holds other tables)", true};
-  } else if (columns != std::vector<std::string>{"key", "value"} || !keyIsPrimary) {
-    return OpenError{"the table prefs has the wrong columns", true};
-  }
 
   // Only now that the file is known to be ours may it be changed. WAL with NORMAL sync: a commit is
   // in the log before it returns, so killing the process loses no committed change; only Save waits
@@ -252,7 +325,7 @@ std::optional<Preferences::OpenError> Preferences::Open() {
   if (!QueryText(db_, "PRAGMA journal_mode=WAL", rc)) return OpenError{ErrorText(db_, rc), IsDamage(rc)};
   if (Exec(db_, "PRAGMA synchronous=NORMAL", error) != SQLITE_OK) return OpenError{error, false};
 
-  if (columns.empty()) {
+  if (fresh) {
     static const std::string create =
         "BEGIN;"
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
@@ -485,6 +558,69 @@ void Preferences::Save() {
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
   if (rc != SQLITE_OK)
     Log::Errorf("Preferences: cannot flush {} to the disk ({})", path_, ErrorText(db_, rc));
+}
+
+// ---- The last good copy ----
+
+namespace {
+
+// Removes a database file and the logs SQLite may have left beside it.
+void RemoveDatabaseFile(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
+// Waits for the disk to hold the file (or the folder's list of names).
+bool SyncToDisk(const std::string& path, bool folder) {
+  int fd = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool Preferences::KeepGoodCopy() {
+  if (!persistent()) return false;
+  Commit();
+  // The disk refuses writes: what it holds is not what the player has; keep the last copy.
+  if (HasPendingChanges()) return false;
+  const std::string good = goodCopyPath();
+  const std::string temporary = good + ".tmp";
+  // A copy cut off by a crash or a kill is never looked at again.
+  RemoveDatabaseFile(temporary);
+
+  sqlite3* copy = nullptr;
+  auto fail = [&](const std::string& why) {
+    if (copy) sqlite3_close_v2(copy);
+    RemoveDatabaseFile(temporary);
+    Log::Errorf("Preferences: cannot keep a good copy of {} ({}); the last one stays", path_, why);
+    return false;
+  };
+  int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(ErrorText(copy, rc));
+  sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+  if (!backup) return fail(ErrorText(copy, sqlite3_errcode(copy)));
+  rc = sqlite3_backup_step(backup, -1);
+  int finished = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) return fail(ErrorText(db_, rc));
+  if (finished != SQLITE_OK) return fail(ErrorText(copy, finished));
+  // The copy takes the database's log mode along; a file standing on its own has none beside it.
+  std::optional<std::string> mode = QueryText(copy, "PRAGMA journal_mode=DELETE", rc);
+  if (!mode) return fail(ErrorText(copy, rc));
+  bool fresh = false;
+  if (std::optional<Problem> problem = Verify(copy, fresh)) return fail("the copy failed its check: " + problem->reason);
+  rc = sqlite3_close_v2(copy);
+  copy = nullptr;
+  if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+  if (!SyncToDisk(temporary, false)) return fail(std::string("cannot flush the copy: ") + std::strerror(errno));
+  std::error_code ec;
+  fs::rename(temporary, good, ec);
+  if (ec) return fail("cannot put the copy in place: " + ec.message());
+  fs::path folder = fs::path(good).parent_path();
+  SyncToDisk(folder.empty() ? "." : folder.string(), true);
+  return true;
 }
 
 }  // namespace platform

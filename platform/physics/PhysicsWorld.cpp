@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -82,6 +83,7 @@ struct Body {
   bool ofRigidbody = false;  // the rigid body's own compound
   bool simulated = false;  // moved by the simulation
   bool mobile = false;     // kinematic in the simulation: follows its transform
+  bool mover = false;      // a character mover's own body: it reports what it touches
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<btVector3> meshVertices;
@@ -227,6 +229,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       for (auto& [key, entry] : entries)
         for (auto& b : entry.bodies) order.push_back(b.get());
       std::sort(order.begin(), order.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
+      movers.clear();
+      for (Body* b : order)
+        if (b->mover) movers.push_back(b);
       orderStale = false;
     }
   }
@@ -299,6 +304,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     b.ofRigidbody = ofRigidbody;
     b.trigger = !ofRigidbody && colliders.size() == 1 && colliders[0]->isTrigger;
     b.simulated = ofRigidbody && !rb->FollowsTransform();
+    b.mover = !ofRigidbody && colliders.size() == 1 && !colliders[0]->isTrigger &&
+              dynamic_cast<CharacterMover*>(colliders[0]) != nullptr;
     b.id = ~0ull;
     for (auto* c : colliders) {
       b.colliders.emplace_back(c);
@@ -558,13 +565,17 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     const float stop = SweepContacts(b, position, rotation);
     b.position = position;
     b.rotation = rotation;
+    // A mover moves once a frame, so the simulation would read a frame's walk as one step's and
+    // throw what it meets; it pushes by its own shove instead, and stands like a wall here.
+    const bool teleport = b.mover;
     if (stop < 1) {
       const float length = Distance(FromBt(from.getOrigin()), position);
       const float sink = length > 0 ? std::min(1.0f, stop + kSweepSink / length) : stop;
-      Place(b, Lerp(FromBt(from.getOrigin()), position, sink), Slerp(FromBt(from.getRotation()), rotation, sink), false);
+      Place(b, Lerp(FromBt(from.getOrigin()), position, sink), Slerp(FromBt(from.getRotation()), rotation, sink),
+            teleport);
       b.atTarget = false;
     } else {
-      Place(b, position, rotation, false);
+      Place(b, position, rotation, teleport);
       b.atTarget = true;
     }
   }
@@ -609,6 +620,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     if (teleport) b.bt->setInterpolationWorldTransform(t);
   }
 
+  // A mover stands still in the simulation; its own walk is its velocity.
+  static Vec3 Velocity(const Body& b) {
+    if (b.mover)
+      if (auto* mover = static_cast<const CharacterMover*>(b.ColliderAt(0))) return mover->velocity();
+    return FromBt(b.bt->getLinearVelocity());
+  }
+
   void AddContact(Body& bodyA, Collider* a, Body& bodyB, Collider* b, Vec3 point, Vec3 normalOnA, bool swept) {
     ContactRecord r;
     bool flip = b->id() < a->id();
@@ -618,8 +636,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     r.rbB = (flip ? bodyA : bodyB).rigidbody;
     r.point = point;
     r.normalOnA = flip ? -normalOnA : normalOnA;
-    r.velocityA = FromBt((flip ? bodyB : bodyA).bt->getLinearVelocity());
-    r.velocityB = FromBt((flip ? bodyA : bodyB).bt->getLinearVelocity());
+    r.velocityA = Velocity(flip ? bodyB : bodyA);
+    r.velocityB = Velocity(flip ? bodyA : bodyB);
     r.trigger = bodyA.trigger || bodyB.trigger;
     ContactKey key{r.a->id(), r.b->id()};
     (swept ? sweptContacts : current).emplace_back(key, std::move(r));
@@ -740,6 +758,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       if (!ca || !cb) continue;
       AddContact(*a, ca, *b, cb, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), false);
     }
+    for (Body* b : movers) GatherTouches(*b);
     for (auto& entry : sweptContacts) current.push_back(std::move(entry));
     sweptContacts.clear();
     // One record a pair, the first found; the order is the collider ids'. Sorting small index
@@ -752,6 +771,34 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       if (sorted.empty() || sorted.back().first != key) sorted.push_back(std::move(current[i]));
     std::swap(current, sorted);
     sorted.clear();
+  }
+
+  // A mover's touches as contacts of their pairs; the layer matrix and the mover's own subtree
+  // were already applied by its queries.
+  void GatherTouches(Body& b) {
+    auto* mover = static_cast<CharacterMover*>(b.ColliderAt(0));
+    if (!Usable(mover)) return;
+    touches.clear();
+    mover->Touches(touches);
+    for (const RaycastHit& hit : touches) {
+      auto* other = static_cast<Collider*>(hit.collider.get());
+      if (!Usable(other)) continue;
+      Body* ob = BodyHolding(*other);
+      if (!ob || ob == &b || ob->trigger || !ob->object) continue;
+      AddContact(b, mover, *ob, other, hit.point, hit.normal, false);
+    }
+  }
+
+  // The body a collider is part of: its own, or the compound of the rigid body above it.
+  Body* BodyHolding(const Collider& c) {
+    for (const GameObject* at = &c.gameObject(); at; at = at->parent()) {
+      auto it = entries.find(at);
+      if (it == entries.end()) continue;
+      for (auto& body : it->second.bodies)
+        for (auto& part : body->colliders)
+          if (part.get() == &c) return body.get();
+    }
+    return nullptr;
   }
 
   void SendContacts(World& world) {
@@ -817,6 +864,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   std::unordered_map<const GameObject*, Entry> entries;  // looked up only; `order` is the pass order
   std::vector<const GameObject*> dirty;
   std::vector<Body*> order;
+  std::vector<Body*> movers;  // in `order`'s order
+  std::vector<RaycastHit> touches;
   bool orderStale = false;
   using Contacts = std::vector<std::pair<ContactKey, ContactRecord>>;
   Contacts previous, current, sweptContacts;  // sorted by key, once gathered
@@ -976,6 +1025,43 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   Vec3 push{0};
 };
 
+// The nearest point of each collider that an (inflated) probe overlaps.
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  TouchCallback(const btCollisionObject* self, uint32_t mask, const GameObject* ignore)
+      : self(self), mask(mask), ignore(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryAccepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, ignore, false);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool selfFirst = a->getCollisionObject() == self;
+    const btCollisionObject* other = (selfFirst ? b : a)->getCollisionObject();
+    const int part = other->getCollisionShape()->isCompound() ? (selfFirst ? indexB : indexA) : -1;
+    if (!PartAccepts(other, part, mask, ignore, false)) return 0;
+    const Vec3 n = FromBt(cp.m_normalWorldOnB);
+    Found f{other, part, cp.getDistance(), FromBt(selfFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()),
+            selfFirst ? n : -n};
+    for (Found& known : found)
+      if (known.object == other && known.part == part) {
+        if (f.distance < known.distance) known = f;
+        return 0;
+      }
+    found.push_back(f);
+    return 0;
+  }
+  struct Found {
+    const btCollisionObject* object;
+    int part;
+    float distance;
+    Vec3 point, normal;
+  };
+  const btCollisionObject* self;
+  uint32_t mask;
+  const GameObject* ignore;
+  std::vector<Found> found;
+};
+
 // A ray's or a cast's closest hit as the caller sees it; false when its body has lost the collider.
 bool FillHit(const btCollisionObject* object, int index, const btVector3& point, const btVector3& normal,
              float distance, RaycastHit& hit) {
@@ -1029,6 +1115,24 @@ bool PhysicsWorld::CapsuleCast(Vec3 bottom, Vec3 top, float radius, Vec3 directi
   impl_->dynamics.convexSweepTest(&shape, from, to, cb);
   return cb.hasHit() && FillHit(cb.m_hitCollisionObject, cb.index, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                                static_cast<float>(cb.m_closestHitFraction) * maxDistance, hit);
+}
+
+void PhysicsWorld::CapsuleTouches(Vec3 bottom, Vec3 top, float radius, float margin, uint32_t layerMask,
+                                  const GameObject* ignore, std::vector<RaycastHit>& hits) {
+  if (!(radius > 0)) return;
+  margin = std::max(0.0f, margin);
+  impl_->Flush();
+  btCapsuleShape shape(radius + margin, Distance(bottom, top));
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(ToBt((bottom + top) * 0.5f, RotationFromY(top - bottom)));
+  TouchCallback cb(&probe, layerMask, ignore);
+  impl_->dynamics.contactTest(&probe, cb);
+  for (const auto& f : cb.found) {
+    RaycastHit hit;
+    if (FillHit(f.object, f.part, ToBt(f.point), ToBt(f.normal), std::max(0.0f, f.distance + margin), hit))
+      hits.push_back(hit);
+  }
 }
 
 bool PhysicsWorld::CapsulePenetration(Vec3 bottom, Vec3 top, float radius, uint32_t layerMask,

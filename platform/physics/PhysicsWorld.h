@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -20,7 +21,9 @@ struct RaycastHit {
 
 // Owns the simulation. Each fixed step (after the fixed-update callbacks): colliders and bodies take
 // their objects' placements (moves by transform are swept), the simulation steps, simulated bodies
-// write their transforms, then the contact callbacks go out, ordered by collider id.
+// write their transforms, then the contact callbacks go out, ordered by collider id. A character
+// mover is not simulated, yet it touches like a body: what it says it touches (CharacterMover::
+// Touches) becomes a contact of the pair, to both sides, alongside the simulation's own.
 class PhysicsWorld : public WorldSystem {
  public:
   explicit PhysicsWorld(World& world);
@@ -57,6 +60,11 @@ class PhysicsWorld : public WorldSystem {
   // How far to push the capsule to leave the solids it overlaps; false when it overlaps none.
   bool CapsulePenetration(Vec3 bottom, Vec3 top, float radius, uint32_t layerMask, const GameObject* ignore,
                           Vec3& push);
+  // Every solid within `margin` of the capsule's surface, overlaps included, once per collider: its
+  // nearest point and the normal from it toward the capsule. Triggers and the colliders of `ignore`
+  // and below it are passed through. Appends to `hits`.
+  void CapsuleTouches(Vec3 bottom, Vec3 top, float radius, float margin, uint32_t layerMask, const GameObject* ignore,
+                      std::vector<RaycastHit>& hits);
 
   void OnFixedStep(float fixedDt) override;
 

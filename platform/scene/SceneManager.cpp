@@ -58,7 +58,11 @@ bool SceneManager::Request(int buildIndex) {
       int index = *requested_;
       requested_.reset();
       auto done = Build(index);
-      if (!done) Log::Errorf("Scene load failed: {}", done.message());
+      if (!done) {
+        Log::Errorf("Scene load failed: {}", done.message());
+        auto hooks = OnSceneLoadFailed;
+        for (auto& hook : hooks) hook(world_, index, done.error());
+      }
     });
   return true;
 }
@@ -125,7 +129,7 @@ LoadResult<TemplateDocument> SceneManager::Template(std::string_view path) {
   auto doc = ReadJsonFile(FullPath(shownAs), shownAs);
   if (!doc) {
     LoadError e = doc.error();
-    if (e.reason == "cannot open the file") e.reason = "no template at this path";
+    if (e.reason == "no such file") e.reason = "no template at this path";
     return e;
   }
   auto shared = std::make_shared<const nlohmann::json>(std::move(doc.value()));

@@ -42,6 +42,8 @@ class SceneManager : public WorldSystem {
   int activeSceneIndex() const { return activeIndex_; }
   const ProjectSettings& settings() const { return settings_; }
   const std::string& assetsDir() const { return assetsDir_; }
+  // The next load of each scene reads its file again (benchmarks time the read this way).
+  void ForgetParsedScenes() { scenes_.clear(); }
   // The last load that failed, if any since the last success.
   const std::optional<LoadError>& lastError() const { return lastError_; }
 
@@ -54,6 +56,9 @@ class SceneManager : public WorldSystem {
 
   // Run after each scene is built and its creation callbacks have run (navigation builds its mesh).
   std::vector<std::function<void(World&)>> OnSceneBuilt;
+  // Run when a load asked for during play fails, after the error is logged; the running scene is
+  // as it was. Gets the build index that failed and why.
+  std::vector<std::function<void(World&, int buildIndex, const LoadError&)>> OnSceneLoadFailed;
 
  private:
   LoadResult<void> Build(int buildIndex);

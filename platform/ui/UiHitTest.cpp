@@ -12,7 +12,8 @@ namespace {
 
 struct UiHit {
   GameObject* object;
-  UiPlacement placement;
+  const Canvas* canvas;
+  UiPlacement placement;  // in the canvas's units
 };
 
 struct UiWalk {
@@ -35,7 +36,7 @@ struct UiWalk {
       bool hit = (image && image->raycastTarget) || (text && text->raycastTarget);
       if (!hit)
         for (auto* h : object.GetComponents<UiPointerHandler>()) hit = hit || h->enabled();
-      if (hit) hits->push_back({&object, placement});
+      if (hit) hits->push_back({&object, canvas, placement});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
       GameObject& child = *object.GetChild(i);
@@ -49,7 +50,7 @@ void WalkUi(const World& world, std::vector<UiDrawItem>* draw, std::vector<UiHit
   world.ForEachObject(
       [&](GameObject& o) {
         Canvas* c = o.GetComponent<Canvas>();
-        if (!c || !c->enabled()) return;
+        if (!c || !c->Showing()) return;
         if (o.parent() && o.parent()->GetComponentInParent<Canvas>()) return;  // drawn with its outer canvas
         roots.push_back(c);
       },
@@ -70,11 +71,20 @@ std::vector<UiDrawItem> BuildUiDrawList(const World& world) {
   return out;
 }
 
+// Topmost first, each canvas meeting the point in its own units.
 GameObject* UiHitTest::Raycast(const World& world, Vec2 screenPoint) {
   std::vector<UiHit> hits;
   WalkUi(world, nullptr, &hits);
-  for (auto it = hits.rbegin(); it != hits.rend(); ++it)
-    if (it->placement.Contains(screenPoint)) return it->object;
+  const Vec2 screen = world.input().screenSize;
+  const Canvas* canvas = nullptr;
+  Vec2 point = screenPoint;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    if (it->canvas != canvas) {
+      canvas = it->canvas;
+      point = canvas->MapOnto(screen).ToCanvas(screenPoint);
+    }
+    if (it->placement.Contains(point)) return it->object;
+  }
   return nullptr;
 }
 

@@ -11,7 +11,8 @@ class Image;
 class Text;
 class UiPointerHandler;
 
-// One thing for the host to draw: an image or a text of an active object, with its screen rect.
+// One thing for the host to draw: an image or a text of an active object, with its rect in its
+// canvas's units.
 struct UiDrawItem {
   GameObject* object = nullptr;
   const Canvas* canvas = nullptr;
@@ -22,13 +23,15 @@ struct UiDrawItem {
 };
 
 // Back to front: canvases by sortingOrder (then hierarchy), each depth first, a parent before its
-// children, an object's image before its text. Disabled components and inactive objects are left out.
+// children, an object's image before its text. Disabled components, inactive objects and canvases
+// that are not showing are left out.
 std::vector<UiDrawItem> BuildUiDrawList(const World& world);
 
 class UiHitTest {
  public:
-  // Any active UI element the pointer can hit under the point: a raycastTarget image or text, a
-  // button or a touch control.
+  // Any active UI element the pointer can hit under the point (screen pixels of world.input(),
+  // mapped onto each canvas by its own size): a raycastTarget image or text, a button or a touch
+  // control.
   static bool IsPointerOverUi(const World& world, Vec2 screenPoint);
   // The topmost such element, or nullptr.
   static GameObject* Raycast(const World& world, Vec2 screenPoint);

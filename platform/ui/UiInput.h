@@ -9,6 +9,7 @@ namespace platform {
 
 // A UI object that takes the pointer: it gets the press over it (or over a child without a
 // handler of its own), then every held frame's position and the release, wherever the pointer goes.
+// Points reach it in the units of its own canvas.
 class UiPointerHandler : public Component {
  public:
   virtual void OnPointerDown(Vec2 /*screenPoint*/) {}
@@ -27,7 +28,8 @@ class UiInput final : public WorldSystem {
   // The world's UI input, added on first use.
   static UiInput& Of(World& world);
 
-  // The host's pointer or fingers; applied at the next input step, in call order.
+  // The host's pointer or fingers, in screen pixels (see InputState::screenSize); applied at the
+  // next input step, in call order.
   void PointerDown(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Down, screenPoint, finger}); }
   void PointerMove(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Move, screenPoint, finger}); }
   void PointerUp(Vec2 screenPoint, int finger = 0) { queue_.push_back({Queued::Up, screenPoint, finger}); }
@@ -49,12 +51,18 @@ class UiInput final : public WorldSystem {
   struct Finger {
     Ref<UiPointerHandler> handler;
     Vec2 point{0};
+    Vec2 sent{0};  // the last point its handler was given
   };
   void ApplyFinger(const Queued& q);
+  void ApplyPointer(const Queued& q);
+  void Press(Vec2 point);
+  void Release(Vec2 point);
+  void BeginFrameFlags();
 
   World& world_;
   std::vector<Queued> queue_;
   Ref<UiPointerHandler> captured_;
+  Vec2 sent_{0};  // the last point the captured handler was given
   std::map<int, Finger> fingers_;  // above 0
   uint64_t frame_ = 0;
   bool pressHandled_ = false;

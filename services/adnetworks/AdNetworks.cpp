@@ -74,8 +74,10 @@ bool AdNetworks::Begin(ShowingAd ad, std::function<void()> onShown, std::functio
   showing_ = std::move(ad);
   onEnded_ = std::move(onEnded);
   closeRequested_ = false;
-  // As on a phone: the ad's screen takes the focus from the game before it reports itself shown.
+  // As on a phone: the ad's screen takes the focus from the game, which pauses behind it, before
+  // it reports itself shown.
   world_.SendApplicationFocus(false);
+  if (pauseBehindAds_) world_.SetPaused(true);
   if (onShown) onShown();
   return true;
 }
@@ -94,6 +96,7 @@ void AdNetworks::Tick() {
   onEnded_ = nullptr;
   showing_.reset();
   closeRequested_ = false;
+  if (pauseBehindAds_) world_.SetPaused(false);
   world_.SendApplicationFocus(true);
   if (onEnded) onEnded(outcome);
 }

@@ -39,6 +39,8 @@ class AdNetworks {
   void SetFormat(AdNetworkId network, std::string_view format, UnitSettings unit);
   // Headless runs end a full-screen ad by itself after its showSeconds; the window waits for Close.
   void SetEndAutomatically(bool automatic) { endAutomatically_ = automatic; }
+  // Whether the world pauses while a full-screen ad is on screen.
+  void SetPauseBehindAds(bool pause) { pauseBehindAds_ = pause; }
 
   // ---- The full-screen slot ----
   const ShowingAd* Showing() const { return showing_ ? &*showing_ : nullptr; }
@@ -55,9 +57,10 @@ class AdNetworks {
   bool Online() const { return !online_ || online_(); }
   // Decides the fill of one load by the format's rule (sequences advance load by load).
   bool DecideFill(AdNetworkId network, std::string_view format);
-  // Takes the screen (focus lost), then onShown; false when another ad is on screen.
+  // Takes the screen (focus lost, the app paused behind it where it pauses), then onShown; false
+  // when another ad is on screen.
   bool Begin(ShowingAd ad, std::function<void()> onShown, std::function<void(ShowOutcome)> onEnded);
-  // Ends the ad on screen when it is due or closed: focus gained, then onEnded.
+  // Ends the ad on screen when it is due or closed: the pause lifted, focus gained, then onEnded.
   void Tick();
 
  private:
@@ -71,6 +74,7 @@ class AdNetworks {
   std::function<void(ShowOutcome)> onEnded_;
   bool closeRequested_ = false;
   bool endAutomatically_ = true;
+  bool pauseBehindAds_ = false;
   std::function<bool()> online_;
 };
 

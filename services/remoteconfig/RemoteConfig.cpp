@@ -2,6 +2,18 @@
 
 #include <httplib.h>
 
+#include <fmt/format.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -20,7 +32,81 @@ std::pair<std::string, std::string> SplitUrl(const std::string& url) {
   return {url.substr(0, pathStart), url.substr(pathStart)};
 }
 
+// "http://host:port" -> ("host", port); the scheme's port when none is given.
+std::pair<std::string, int> HostAndPort(const std::string& origin) {
+  bool secure = origin.starts_with("https://");
+  std::string rest = origin.substr(origin.find("://") + 3);
+  if (auto at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+  int port = secure ? 443 : 80;
+  size_t colon = rest.rfind(':');
+  if (colon != std::string::npos && rest.find(']', colon) == std::string::npos) {
+    port = std::atoi(rest.c_str() + colon + 1);
+    rest.resize(colon);
+  }
+  if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
+  return {rest, port};
+}
+
+// "12 KB", "1.5 MB" for messages about sizes.
+std::string Bytes(size_t n) {
+  if (n < 1024) return std::to_string(n) + " bytes";
+  if (n < 1024 * 1024) return fmt::format("{:g} KB", std::round(n / 102.4) / 10);
+  return fmt::format("{:g} MB", std::round(n / (1024 * 102.4)) / 10);
+}
+
+std::string Seconds(double s) { return fmt::format("{:g} s", s); }
+
+// Why a connection to host:port cannot be made, found by trying once more by hand: the library
+// only says that it failed.
+std::string WhyNoConnection(const std::string& host, int port, int timeoutMs) {
+  addrinfo hints{};
+  hints.ai_family = 0;  // IPv4 or IPv6
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0)
+    return "cannot find the host " + host + " (" + gai_strerror(rc) + ")";
+  std::string why = "cannot connect to " + host + ":" + std::to_string(port);
+  int err = 0;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      err = errno;
+      continue;
+    }
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+      err = 0;
+    } else if (errno == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, timeoutMs) == 1) {
+        socklen_t len = sizeof err;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+      } else {
+        err = ETIMEDOUT;
+      }
+    } else {
+      err = errno;
+    }
+    ::close(fd);
+    if (err == 0) break;
+  }
+  freeaddrinfo(found);
+  // It answered this time: the first try met a passing fault.
+  if (err == 0) return why + " (it answered a second try too late)";
+  return why + " (" + std::strerror(err) + ")";
+}
+
 }  // namespace
+
+// One download, shared by the thread that runs it and the board that waits for it (or gave up).
+struct SimulatedRemoteConfig::Download {
+  std::mutex mutex;
+  bool done = false;
+  std::string text;
+  std::string failure;
+  std::chrono::steady_clock::time_point deadline;
+  std::atomic<bool> cancelled{false};
+  std::shared_ptr<httplib::Client> client;
+};
 
 std::string_view ConfigOriginName(ConfigOrigin origin) {
   switch (origin) {
@@ -75,9 +161,7 @@ bool ParseRemoteConfigScenario(const nlohmann::json& section, std::string_view s
 
 SimulatedRemoteConfig::SimulatedRemoteConfig(RemoteConfigOptions options) : options_(std::move(options)) {}
 
-SimulatedRemoteConfig::~SimulatedRemoteConfig() {
-  if (download_.joinable()) download_.join();
-}
+SimulatedRemoteConfig::~SimulatedRemoteConfig() { Abandon(); }
 
 bool SimulatedRemoteConfig::Validate(const nlohmann::json& doc, std::string_view source, std::string& error) {
   if (!doc.is_object()) {
@@ -125,39 +209,137 @@ void SimulatedRemoteConfig::FetchConfigs(const Attributes& user, const Attribute
 }
 
 void SimulatedRemoteConfig::StartDownload(const std::string& url) {
-  if (download_.joinable()) download_.join();
+  Abandon();
   pending_ = std::make_shared<Download>();
   auto result = pending_;
-  double timeout = options_.timeoutSeconds;
-  download_ = std::thread([url, timeout, result] {
-    auto [origin, path] = SplitUrl(url);
-    std::string text, failure;
+  const double timeout = std::max(options_.timeoutSeconds, 0.001);
+  const size_t maxBytes = options_.maxBytes;
+  result->deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(timeout));
+  // Plain names, not bindings: the download's lambda captures them.
+  const auto split = SplitUrl(url);
+  const std::string origin = split.first, path = split.second;
+  try {
+    result->client = std::make_shared<httplib::Client>(origin);
+  } catch (const std::exception& e) {
+    result->failure = url + ": " + e.what();
+    result->done = true;
+    return;
+  }
+  const auto address = HostAndPort(origin);
+  const std::string host = address.first;
+  const int port = address.second;
+  download_ = std::thread([url, path, host, port, timeout, maxBytes, result, client = result->client] {
+    std::string text, failure, refused;
     try {
-      httplib::Client client(origin);
       auto seconds = static_cast<time_t>(timeout);
       auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
-      client.set_connection_timeout(seconds, micros);
-      client.set_read_timeout(seconds, micros);
-      client.set_write_timeout(seconds, micros);
-      client.set_follow_location(true);
-      if (!client.is_valid()) {
+      client->set_connection_timeout(seconds, micros);
+      client->set_read_timeout(seconds, micros);
+      client->set_write_timeout(seconds, micros);
+      client->set_follow_location(true);
+      auto late = [&] {
+        if (result->cancelled) return true;
+        if (std::chrono::steady_clock::now() < result->deadline) return false;
+        refused = "no complete answer within " + Seconds(timeout);
+        return true;
+      };
+      int status = 0;
+      auto onResponse = [&](const httplib::Response& response) {
+        status = response.status;
+        if (late()) return false;
+        if (status != 200) return true;  // its body is not read as the configuration
+        if (response.has_header("Content-Length")) {
+          auto length = std::strtoull(response.get_header_value("Content-Length").c_str(), nullptr, 10);
+          if (length > maxBytes) {
+            refused = "the answer is " + Bytes(length) + ", more than the " + Bytes(maxBytes) + " allowed";
+            return false;
+          }
+        }
+        return true;
+      };
+      auto onContent = [&](const char* data, size_t size) {
+        if (late()) return false;
+        if (status != 200) return true;
+        if (text.size() + size > maxBytes) {
+          refused = "the answer is longer than the " + Bytes(maxBytes) + " allowed";
+          return false;
+        }
+        text.append(data, size);
+        return true;
+      };
+      if (!client->is_valid()) {
         failure = url + ": unsupported address";
-      } else if (auto response = client.Get(path)) {
-        if (response->status == 200)
-          text = response->body;
-        else
+      } else if (auto response = client->Get(path, onResponse, onContent)) {
+        if (response->status != 200) {
           failure = url + ": HTTP status " + std::to_string(response->status);
+          text.clear();
+        }
+      } else if (!refused.empty()) {
+        failure = url + ": " + refused;
       } else {
-        failure = url + ": " + httplib::to_string(response.error());
+        switch (response.error()) {
+          case httplib::Error::Connection:
+          case httplib::Error::ConnectionTimeout: {
+            auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(result->deadline -
+                                                                                   std::chrono::steady_clock::now());
+            failure = url + ": " +
+                      WhyNoConnection(host, port,
+                                      static_cast<int>(std::clamp<long long>(remaining.count(), 1, 1000)));
+            break;
+          }
+          case httplib::Error::Read:
+            failure = url + ": the connection broke off while the answer was read";
+            break;
+          case httplib::Error::Write:
+            failure = url + ": the request could not be sent";
+            break;
+          case httplib::Error::ExceedRedirectCount:
+            failure = url + ": too many redirects";
+            break;
+          case httplib::Error::SSLConnection:
+            failure = url + ": the secure connection could not be set up";
+            break;
+          case httplib::Error::SSLServerVerification:
+            failure = url + ": the server's certificate is not trusted";
+            break;
+          case httplib::Error::Canceled:
+            failure = url + ": cancelled";
+            break;
+          default:
+            failure = url + ": " + httplib::to_string(response.error());
+            break;
+        }
       }
     } catch (const std::exception& e) {
       failure = url + ": " + e.what();
     }
     std::lock_guard lock(result->mutex);
-    result->text = std::move(text);
+    result->text = failure.empty() ? std::move(text) : std::string();
     result->failure = std::move(failure);
     result->done = true;
   });
+}
+
+// Cuts the download off and lets its thread end on its own; it only touches its shared state.
+void SimulatedRemoteConfig::Abandon() {
+  if (pending_) {
+    pending_->cancelled = true;
+    if (pending_->client) pending_->client->stop();
+  }
+  bool done = true;
+  if (pending_) {
+    std::lock_guard lock(pending_->mutex);
+    done = pending_->done;
+  }
+  if (download_.joinable()) {
+    if (done)
+      download_.join();  // it has handed its answer over; nothing left to wait for
+    else
+      download_.detach();
+  }
+  pending_.reset();
 }
 
 void SimulatedRemoteConfig::Tick() {
@@ -178,22 +360,27 @@ void SimulatedRemoteConfig::Tick() {
   }
   if (fileFetchDue_) {
     fileFetchDue_ = false;
-    std::string text;
-    if (ReadTextFile(options_.source, text))
+    std::string text, error;
+    if (ReadTextFile(options_.source, text, error))
       Answer(text, {});
     else
-      Answer({}, options_.source + ": cannot be read");
+      Answer({}, error);
   }
   if (pending_) {
     std::string text, failure;
     {
       std::lock_guard lock(pending_->mutex);
-      if (!pending_->done) return;
-      text = std::move(pending_->text);
-      failure = std::move(pending_->failure);
+      if (!pending_->done) {
+        // The thread gives up at the deadline too, but a connection or a name look-up that hangs
+        // must not hold the answer back.
+        if (std::chrono::steady_clock::now() < pending_->deadline) return;
+        failure = options_.source + ": no complete answer within " + Seconds(options_.timeoutSeconds);
+      } else {
+        text = std::move(pending_->text);
+        failure = std::move(pending_->failure);
+      }
     }
-    pending_.reset();
-    if (download_.joinable()) download_.join();
+    Abandon();
     Answer(text, failure);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,7 +65,11 @@ struct RemoteConfigOptions {
   std::string source = "assets/config/remote-config.json";
   // Where a successful fetch is cached (the user data directory); "" caches nothing.
   std::string cacheDir;
+  // The whole download, from the connection to the last byte; a server that trickles its answer
+  // is given up at this point, and the fetch answers from the cache or the defaults.
   double timeoutSeconds = 5;
+  // A larger answer is refused (and never cached); the configuration itself is a few kilobytes.
+  size_t maxBytes = 1 << 20;
 };
 
 // A scenario's "remoteConfig": forced answers for the runner.
@@ -80,7 +86,9 @@ bool ParseRemoteConfigScenario(const nlohmann::json& section, std::string_view s
                                std::string& error);
 
 // Serves the configuration document from its source, falling back to the cache and then to the
-// defaults. Main thread, except the download, which runs on a thread of its own.
+// defaults. Main thread, except the download, which runs on a thread of its own; nothing ever
+// waits for that thread: a download still running at the deadline or at destruction is cut off
+// and left to end on its own.
 class SimulatedRemoteConfig final : public CloudCore, public RemoteConfig {
  public:
   explicit SimulatedRemoteConfig(RemoteConfigOptions options);
@@ -133,13 +141,10 @@ class SimulatedRemoteConfig final : public CloudCore, public RemoteConfig {
   bool fileFetchDue_ = false;
   bool scenarioFetchDue_ = false;
 
+  struct Download;
+  void Abandon();
+
   std::thread download_;
-  struct Download {
-    std::mutex mutex;
-    bool done = false;
-    std::string text;
-    std::string failure;
-  };
   std::shared_ptr<Download> pending_;
 };
 

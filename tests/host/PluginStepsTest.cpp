@@ -1,5 +1,5 @@
 // The scenario keys that other layers add: the services' ads, remoteConfig, event, revenue and
-// intent; the UI's press, text and fill; audio's played.
+// intent; the UI's press, text and fill; audio's played; the animator's animState.
 #include "host/scenario/Scenario.h"
 #include "tests/host/ScenarioFixture.h"
 #include "platform/audio/AudioSource.h"
@@ -138,6 +138,18 @@ TEST_F(PluginStepsTest, UiAndAudioKeysPressButtonsAndReadTextsFillsAndSounds) {
   EXPECT_EQ(code, 0) << output;
 }
 
+TEST_F(PluginStepsTest, AnimStateReadsTheStateOfAnObjectsAnimator) {
+  Write("scenes/Play.json", R"({"assets": [{"kind": "AnimatorController", "name": "Door",
+      "states": [{"name": "Shut"}, {"name": "Open"}]}],
+    "objects": [{"name": "Door", "components": [{"type": "Animator", "fields": {"controller": {"asset": "Door"}}}]},
+                {"name": "Wall"}]})");
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"frames": 1},
+      {"expect": {"animState": "path:Door", "is": "Shut"}},
+      {"expect": {"not": {"animState": "path:Door", "is": "Open"}}}]})"), 0) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"animState": "path:Wall", "is": "Shut"}}]})"), 1);
+  EXPECT_NE(output.find("path:Wall has no animator"), std::string::npos) << output;
+}
+
 TEST_F(PluginStepsTest, MalformedServiceKeysNameTheirPath) {
   EXPECT_EQ(Run(R"({"scene": "Play", "ads": {"max": {"rewarded": {"fill": "sometimes"}}}, "steps": []})"), 2);
   EXPECT_NE(output.find("ads"), std::string::npos) << output;
@@ -146,6 +158,16 @@ TEST_F(PluginStepsTest, MalformedServiceKeysNameTheirPath) {
   // A revenue that is not a number is refused, not skipped (the check would hold on any report).
   EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"revenue": {"revenue": "0.5"}}}]})"), 2);
   EXPECT_NE(output.find("steps[0].expect.revenue.revenue: expected a number"), std::string::npos) << output;
+  // The store's answers are named as the store names them.
+  EXPECT_EQ(Run(R"({"scene": "Play", "store": {"update": "Maybe"}, "steps": []})"), 2);
+  EXPECT_NE(output.find("store.update: expected one of \"Unknown\", \"NoUpdate\", \"UpdateAvailable\", \"InProgress\""),
+            std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"store": {"downloadReports": ["Downloading", ["UpdateFailed"]]}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].store.downloadReports[1]: expected [error, status]"), std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"store": {"reviewLaunchError": "Oops"}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].store.reviewLaunchError: expected one of \"NoError\""), std::string::npos) << output;
+  EXPECT_EQ(Run(R"({"scene": "Play", "steps": [{"expect": {"storeCalls": {}}}]})"), 2);
+  EXPECT_NE(output.find("steps[0].expect.storeCalls: name at least one count"), std::string::npos) << output;
 }
 
 }  // namespace

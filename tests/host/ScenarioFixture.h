@@ -35,6 +35,8 @@ class ScenarioFixture : public ::testing::Test {
     ScenarioOptions options;
     options.assetsDir = dir_.string();
     options.baseDir = dir_.string();
+    options.screenshots = screenshots;
+    options.finalScreenshot = finalScreenshot;
     std::ostringstream out;
     int code = RunScenarioText(text, "s.json", options, out);
     output = out.str();
@@ -43,6 +45,9 @@ class ScenarioFixture : public ::testing::Test {
   const std::filesystem::path& dir() const { return dir_; }
 
   std::string output;
+  // Handed to the runs.
+  ScreenshotTaker screenshots;
+  std::string finalScreenshot;
 
  private:
   std::filesystem::path dir_;

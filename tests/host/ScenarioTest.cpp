@@ -23,6 +23,7 @@ class Counter : public Component {
   std::string label;
   Ref<GameObject> target;
   std::vector<Ref<GameObject>> spots;
+  Ref<Counter> buddy;
   Vec3 seen{0};
   bool focused = true;
   bool online = true;
@@ -38,6 +39,7 @@ class Counter : public Component {
   void Shout() { Log::Infof("Counter says {}", label); }
   void Buzz() { world().Get<Device>()->Vibrate(); }
   void OpenSite() { world().Get<Device>()->OpenURL("https://example.org/cat"); }
+  void OpenNothing() { world().Get<Device>()->OpenURL(""); }
   void GoTo(std::string scene) { SceneManager::Of(world()).LoadScene(scene); }
   void ReadClock() { utc = static_cast<float>(world().clock().UtcSeconds() - 1767225600.0); }
 
@@ -47,6 +49,7 @@ class Counter : public Component {
         .Field("label", &Counter::label)
         .Field("target", &Counter::target)
         .Field("spots", &Counter::spots)
+        .Field("buddy", &Counter::buddy)
         .Field("seen", &Counter::seen)
         .Field("focused", &Counter::focused)
         .Field("online", &Counter::online)
@@ -55,6 +58,7 @@ class Counter : public Component {
         .Op<&Counter::Shout>("Shout")
         .Op<&Counter::Buzz>("Buzz")
         .Op<&Counter::OpenSite>("OpenSite")
+        .Op<&Counter::OpenNothing>("OpenNothing")
         .Op<&Counter::GoTo>("GoTo")
         .Op<&Counter::ReadClock>("ReadClock");
   }
@@ -166,6 +170,20 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioOutcomeTest, ::testing::Values(
             {"step 1 (steps[0]) failed", "no live Counter", "0 passed, 1 failed"}},
     Outcome{"a log check shows what came", R"({"steps": [{"expect": {"log": "Hello"}}]})", 1,
             {"expected a log line \"Hello\"", "Loaded scene Menu"}},
+    // Too many digits for an index used to escape the file check as an exception.
+    Outcome{"a list index too big", R"({"steps": [{"expect": {"value": "Counter.spots[99999999999]", "is": "path:Cat"}}]})", 2,
+            {"steps[0].expect.value: a list element is written \"Type.field[2]\""}},
+    Outcome{"a field of a value that holds no component", R"({"steps": [{"expect": {"value": "Counter.label.count", "is": 1}}]})", 2,
+            {"steps[0].expect.value: Counter.label holds no component, so it has no field 'count'"}},
+    Outcome{"an unknown field further on", R"({"steps": [{"expect": {"value": "Counter.buddy.lable", "is": 1}}]})", 2,
+            {"unknown field 'lable' of Counter"}},
+    Outcome{"a time scale out of range", R"({"steps": [{"timeScale": -1}]})", 2, {"steps[0].timeScale: expected a time scale from 0 to 100"}},
+    Outcome{"an empty anyOf", R"({"steps": [{"expect": {"anyOf": []}}]})", 2, {"steps[0].expect.anyOf: expected a list of checks"}},
+    Outcome{"a bad check inside anyOf", R"({"steps": [{"expect": {"anyOf": [{"scene": "Menu"}, {"colour": 1}]}}]})", 2,
+            {"steps[0].expect.anyOf[1]: unknown check 'colour'"}},
+    Outcome{"a position without where", R"({"steps": [{"expect": {"position": "path:Cat"}}]})", 2, {"a position check needs \"near\""}},
+    Outcome{"a screenshot in a build that draws nothing", R"({"steps": [{"screenshot": "a.png"}]})", 1,
+            {"the screenshot a.png was not taken: this build draws no pictures", "0 passed, 1 failed"}},
     Outcome{"malformed JSON", R"({"steps": [)", 2, {"s.json", "malformed JSON"}},
     Outcome{"no steps", R"({"name": "x"})", 2, {"s.json: steps: a scenario needs an array of steps"}},
     Outcome{"unknown set-up key", R"({"sceen": "Play", "steps": []})", 2, {"s.json: sceen: unknown key 'sceen'"}},
@@ -190,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioOutcomeTest, ::testing::Values(
     Outcome{"bad reachability", R"({"device": {"reachability": "wifi"}, "steps": []})", 2, {"device.reachability: expected \"none\", \"carrier\" or \"lan\""}},
     Outcome{"bad match", R"({"steps": [{"expect": {"log": "x", "match": "regex"}}]})", 2, {"steps[0].expect.match"}},
     Outcome{"first scene not in the build list", R"({"scene": "Garden", "steps": []})", 2, {"scene: no scene named 'Garden'"}},
+    // Values that would never end the run, or a frame that moves no time.
+    Outcome{"an endless wait", R"({"steps": [{"wait": 1e30}]})", 2, {"steps[0].wait: expected seconds from 0 to 86400"}},
+    Outcome{"a negative wait", R"({"steps": [{"wait": -1}]})", 2, {"steps[0].wait: expected seconds from 0"}},
+    Outcome{"an endless timeout", R"({"steps": [{"until": {"scene": "Menu"}, "timeout": 1e30}]})", 2, {"steps[0].timeout: expected seconds"}},
+    Outcome{"too many frames", R"({"steps": [{"frames": 2000000000}]})", 2, {"steps[0].frames: expected 0 to 5184000 frames"}},
+    Outcome{"a vanishing frame time", R"({"frameTime": 1e-30, "steps": []})", 2, {"frameTime: expected seconds between 0.001 and 1"}},
+    Outcome{"a frame time over a second", R"({"frameTime": 2, "steps": []})", 2, {"frameTime: expected seconds between"}},
     // A malformed step anywhere means nothing runs: the first step would have failed.
     Outcome{"malformed late step", R"({"steps": [{"expect": {"scene": "Nowhere"}}, {"wait": "long"}]})", 2, {"steps[1].wait: expected a number"}}),
     [](const ::testing::TestParamInfo<Outcome>& info) {
@@ -247,6 +272,90 @@ TEST_F(ScenarioTest, TypeTargetsPreferActiveObjectsAndFieldTargetsReachListEleme
       {"active": "path:Awake", "value": false},
       {"expect": {"value": "Counter.label", "is": "asleep"}}]})"), 0) << output;
   EXPECT_NE(output.find("6 passed, 0 failed"), std::string::npos) << output;
+}
+
+// Nested checks are compiled by recursion; a file nested past the limit is refused before that,
+// wherever the nesting is. Past the JSON reader's own limit the reader refuses it first.
+TEST_F(ScenarioTest, DeepNestingIsRefusedWithItsPath) {
+  auto nested = [](int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"not": )";
+    return text + inner + std::string(levels, '}');
+  };
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(50000, R"({"scene": "Menu"})") + "}]}"), 2) << output.substr(0, 300);
+  EXPECT_NE(output.find("s.json: nested deeper than"), std::string::npos) << output.substr(0, 300);
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(200, R"({"scene": "Menu"})") + "}]}"), 2) << output.substr(0, 300);
+  EXPECT_NE(output.find("s.json: steps[0].expect.not.not."), std::string::npos) << output.substr(0, 300);
+  EXPECT_NE(output.find(": nested deeper than 64 levels"), std::string::npos) << output.substr(0, 300);
+  EXPECT_EQ(Run(R"({"name": "x", "prefs": )" + std::string(100, '[') + std::string(100, ']') + R"(, "steps": []})"), 2);
+  EXPECT_NE(output.find("prefs[0][0]"), std::string::npos) << output.substr(0, 300);
+  // Nesting within the limit still runs.
+  EXPECT_EQ(Run(R"({"steps": [{"expect": )" + nested(20, R"({"scene": "Menu"})") + "}]}"), 0) << output;
+}
+
+// A field of the component another field holds, set and read through the chain; a chain through
+// an empty reference says where it broke.
+TEST_F(ScenarioTest, FieldTargetsReachIntoHeldComponents) {
+  Write("project.json", R"({"buildList": ["Pair"]})");
+  Write("scenes/Pair.json", R"({"objects": [
+      {"id": "a", "name": "A", "components": [{"type": "Counter", "id": "ca", "fields": {"label": "first", "buddy": {"ref": "cb"}}}]},
+      {"id": "b", "name": "B", "transform": {"position": [1, 2, 3]},
+       "components": [{"type": "Counter", "id": "cb", "fields": {"label": "second", "spots": [{"ref": "a"}]}}]}]})");
+  EXPECT_EQ(Run(R"({"steps": [
+      {"expect": {"value": "Counter.buddy.label", "is": "second"}},
+      {"set": "Counter.buddy.count", "value": 7},
+      {"expect": {"value": "Counter.buddy.count", "is": 7}},
+      {"expect": {"value": "Counter.count", "is": 0}},
+      {"expect": {"value": "Counter.buddy.spots[0]", "is": "path:A"}},
+      {"expect": {"position": "Counter.buddy", "near": [1, 2, 3.005]}},
+      {"expect": {"not": {"position": "Counter.buddy", "near": [1, 2, 3.5], "tol": 0.4}}},
+      {"expect": {"position": "path:B", "near": [1, 2, 3.5], "tol": 0.6}},
+      {"set": "Counter.buddy", "value": null},
+      {"expect": {"value": "Counter.buddy.label", "is": "second"}}]})"), 1) << output;
+  EXPECT_NE(output.find("step 10 (steps[9]) failed"), std::string::npos) << output;
+  EXPECT_NE(output.find("found Counter.buddy holds no live component"), std::string::npos) << output;
+  EXPECT_NE(output.find("7 passed, 1 failed"), std::string::npos) << output;
+}
+
+TEST_F(ScenarioTest, TimeScaleStepAnyOfAndRequestedLinks) {
+  EXPECT_EQ(Run(R"({"scene": "Play", "frameTime": 0.1, "steps": [
+      {"timeScale": 0.5},
+      {"expect": {"timeScale": 0.5}},
+      {"timeScale": 0},
+      {"expect": {"timeScale": 0}},
+      {"expect": {"anyOf": [{"scene": "Menu"}, {"scene": "Play"}]}},
+      {"expect": {"not": {"anyOf": [{"scene": "Menu"}, {"pref": "Quest", "is": 3}]}}},
+      {"call": "Counter.OpenNothing"},
+      {"call": "Counter.OpenSite"},
+      {"expect": {"requested": "", "count": 1}},
+      {"expect": {"requested": "https://example.org/cat"}},
+      {"expect": {"opened": "", "count": 0}},
+      {"expect": {"log": "OpenURL: empty link ignored", "level": "warning"}},
+      {"mark": "later"},
+      {"expect": {"requested": "", "count": 0}},
+      {"expect": {"anyOf": [{"scene": "Menu"}, {"timeScale": 1}]}}]})"), 1) << output;
+  EXPECT_NE(output.find("step 15 (steps[14]) failed"), std::string::npos) << output;
+  EXPECT_NE(output.find("expected one of: scene \"Menu\" or time scale 1, found \"Play\"; 0"), std::string::npos) << output;
+}
+
+TEST_F(ScenarioTest, ScreenshotsAtAStepAndAtTheEnd) {
+  std::vector<std::string> taken;
+  screenshots = [&taken](World&, const std::string& path) {
+    if (path == "broken.png") return std::string("no display to draw on");
+    taken.push_back(path);
+    return std::string();
+  };
+  finalScreenshot = "end.png";
+  EXPECT_EQ(Run(R"({"steps": [{"screenshot": "step.png"}, {"expect": {"scene": "Menu"}}]})"), 0) << output;
+  EXPECT_EQ(taken, (std::vector<std::string>{"step.png", "end.png"}));
+  // The end's picture is taken after a failed step too; one that cannot be had fails the run.
+  taken.clear();
+  EXPECT_EQ(Run(R"({"steps": [{"expect": {"scene": "Play"}}]})"), 1) << output;
+  EXPECT_EQ(taken, (std::vector<std::string>{"end.png"}));
+  finalScreenshot = "broken.png";
+  EXPECT_EQ(Run(R"({"steps": [{"expect": {"scene": "Menu"}}]})"), 1) << output;
+  EXPECT_NE(output.find("the screenshot broken.png was not taken: no display to draw on\n1 passed, 1 failed"), std::string::npos)
+      << output;
 }
 
 TEST_F(ScenarioTest, APreferenceFileKeepsWhatTheRunWrote) {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "ServicesTestSupport.h"
 #include "services/Json.h"
 
@@ -174,8 +177,47 @@ TEST(ServicesConfig, TheShippedFolderConfiguresARun) {
 
   services::ServicesOptions untouched;
   EXPECT_FALSE(services::LoadServicesConfig(dir + "/missing", untouched, error));
-  EXPECT_EQ(error, dir + "/missing/ad-networks.json: cannot be read");
+  EXPECT_EQ(error, dir + "/missing/ad-networks.json: no such file");
   EXPECT_EQ(untouched.remoteConfig.source, services::RemoteConfigOptions{}.source);
+}
+
+// A copy of the shipped folder with one file spoiled: the error names the file, the place and the
+// reason, and the options keep what they held.
+TEST(ServicesConfig, ABadFileIsRefusedWithItsPlaceAndTheOptionsAreKept) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(CATGAME_SOURCE_DIR) / "assets/config";
+  const fs::path dir = fs::temp_directory_path() / ("catgame-servicesconfig-" + std::to_string(::getpid()));
+  struct Case {
+    const char* file;
+    std::string text;  // "" makes a folder of that name
+    std::string error;
+  };
+  const Case cases[] = {
+      {"ads.json", R"({"max": {"banner": 1e400}})", "ads.json:1:20: /max/banner: number out of range: 1e400"},
+      {"ad-networks.json", "{\n \"max\": {\"rewarded\": {\"loadSeconds\": -1e999}}}",
+       "ad-networks.json:2:38: /max/rewarded/loadSeconds: number out of range: -1e999"},
+      {"ad-networks.json", R"({"max": {"rewarded": {"revenue": 1e309}}})", "/max/rewarded/revenue: number out of range"},
+      {"ads.json", "{\"max\": " + std::string(600, '[') + std::string(600, ']') + "}", "ads.json:1:"},
+      {"ads.json", "", "ads.json: is a folder, not a file"},
+      {"ad-networks.json", "", "ad-networks.json: is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::copy(shipped, dir, fs::copy_options::recursive);
+    fs::remove(dir / c.file);
+    if (c.text.empty())
+      fs::create_directories(dir / c.file);
+    else
+      std::ofstream(dir / c.file) << c.text;
+    services::ServicesOptions options;
+    options.remoteConfig.source = "kept";
+    std::string error;
+    EXPECT_FALSE(services::LoadServicesConfig(dir.string(), options, error)) << c.file;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.rfind((dir / c.file).string(), 0), 0u) << error;
+    EXPECT_EQ(options.remoteConfig.source, "kept");
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -57,6 +61,11 @@ class RemoteConfigTest : public ::testing::Test {
   platform::LogCapture log;
 };
 
+std::string ReadTextFileOrEmpty(const std::string& path) {
+  std::string text;
+  return ReadTextFile(path, text) ? text : std::string();
+}
+
 const char* kDocument = R"({"InGameAd": true, "Firstad": 30, "moreGames": "https://example.com/more"})";
 
 TEST_F(RemoteConfigTest, AFetchedFileIsRemoteAndIsCached) {
@@ -99,13 +108,16 @@ TEST_F(RemoteConfigTest, AMalformedDocumentIsAnErrorAndKeepsTheCache) {
     Fetch(*h);
   }
   struct Case {
-    const char* text;
+    std::string text;
     std::string error;
   };
   const Case cases[] = {
       {"{\n  \"InGameAd\": tru\n}", "bad.json:2:"},
       {R"({"Firstad": [30]})", "bad.json: /Firstad: expected a boolean, a number or a text, found a list"},
       {R"([true])", "bad.json: /: expected an object of keys, found a list"},
+      {R"({"Firstad": 1e400})", "bad.json:1:13: /Firstad: number out of range: 1e400"},
+      {"{\n\"InGameAdInterval\": -4e1000}", "bad.json:2:21: /InGameAdInterval: number out of range"},
+      {"{\"a\": " + std::string(1000, '[') + std::string(1000, ']') + "}", "bad.json:1:518: nested deeper than"},
   };
   for (const Case& c : cases) {
     log.Clear();
@@ -117,6 +129,40 @@ TEST_F(RemoteConfigTest, AMalformedDocumentIsAnErrorAndKeepsTheCache) {
     EXPECT_TRUE(named) << c.text;
     EXPECT_FLOAT_EQ(h->services.remoteConfig().GetFloat("Firstad", 0), 30) << c.text;
   }
+}
+
+// A cache the game cannot take is said so, and the fetch answers from the defaults.
+TEST_F(RemoteConfigTest, AnUnusableCacheGivesTheDefaults) {
+  const std::string cache = (dir.path / "cache" / "remote-config-cache.json").string();
+  struct Case {
+    std::string text;  // "" makes a folder where the cache belongs
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"Firstad": 1e400, "InGameAd": true})", cache + ":1:13: /Firstad: number out of range: 1e400"},
+      {"{\"InGameAd\": true", cache + ":1:"},
+      {"", cache + ": is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    fs::remove_all(dir.path / "cache");
+    fs::create_directories(dir.path / "cache");
+    if (c.text.empty())
+      fs::create_directories(cache);
+    else
+      std::ofstream(cache) << c.text;
+    auto h = Run((dir.path / "gone.json").string());
+    EXPECT_EQ(Fetch(*h), (std::vector<ConfigOrigin>{ConfigOrigin::Default})) << c.text;
+    EXPECT_FALSE(h->services.remoteConfig().GetBool("InGameAd", false)) << c.text;
+    EXPECT_TRUE(log.ContainsPrefix("Remote configuration cache unusable: " + c.error)) << c.text;
+  }
+  // A folder where the served file belongs says so, rather than calling it malformed.
+  log.Clear();
+  fs::create_directories(dir.path / "served.json");
+  auto h = Run((dir.path / "served.json").string());
+  Fetch(*h);
+  EXPECT_TRUE(log.ContainsPrefix("Remote configuration fetch failed: " + (dir.path / "served.json").string() +
+                                 ": is a folder, not a file"));
 }
 
 TEST_F(RemoteConfigTest, AValueOfAnotherKindReadsTheDefaultWithOneError) {
@@ -183,6 +229,151 @@ TEST_F(RemoteConfigTest, AnHttpSourceIsFetchedFromTheServer) {
   }
   EXPECT_TRUE(log.ContainsPrefix("Remote configuration fetch failed: " + base + "/missing.json: HTTP status 404"));
   EXPECT_EQ(requests.load(), 1);
+}
+
+// Serves a good document, one that trickles for ever, one announced as 100 MB and one that runs
+// past the size limit without saying its length.
+struct AwkwardServer {
+  AwkwardServer()
+      : loopback([this](httplib::Server& server) {
+          server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kDocument, "application/json");
+          });
+          server.Get("/trickle.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+              ++trickled;
+              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              return !stopping && sink.write(trickled == 1 ? "{" : " ", 1);
+            });
+          });
+          server.Get("/huge.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(size_t{100} << 20, "application/json",
+                                     [](size_t, size_t length, httplib::DataSink& sink) {
+                                       std::string spaces(std::min<size_t>(length, 65536), ' ');
+                                       return sink.write(spaces.data(), spaces.size());
+                                     });
+          });
+          server.Get("/long.json", [](const httplib::Request&, httplib::Response& res) {
+            auto sent = std::make_shared<size_t>(0);
+            res.set_chunked_content_provider("application/json", [sent](size_t, httplib::DataSink& sink) {
+              std::string chunk = *sent == 0 ? std::string("{\"a\": \"") : std::string(65536, 'x');
+              *sent += chunk.size();
+              if (*sent > (size_t{3} << 20)) {
+                sink.write("\"}", 2);
+                sink.done();
+                return true;
+              }
+              return sink.write(chunk.data(), chunk.size());
+            });
+          });
+        }) {}
+  ~AwkwardServer() { stopping = true; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(loopback.port) + path; }
+
+  std::atomic<bool> stopping{false};
+  std::atomic<int> trickled{0};
+  LoopbackServer loopback;
+};
+
+// Frames until the fetch has answered, at most `limit` seconds of wall time; the origins heard.
+std::vector<ConfigOrigin> FetchLive(Harness& h, double limit) {
+  std::vector<ConfigOrigin> origins;
+  auto& config = h.services.remoteConfig();
+  int id = config.FetchCompleted.Add([&](const ConfigResponse& r) { origins.push_back(r.requestOrigin); });
+  config.FetchConfigs(Attributes{}, Attributes{});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  while (origins.empty() && std::chrono::steady_clock::now() < deadline) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  config.FetchCompleted.Remove(id);
+  return origins;
+}
+
+bool LoggedError(const platform::LogCapture& log, const std::string& part) {
+  for (auto& line : log.Lines())
+    if (line.level == platform::LogLevel::Error && line.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// An answer that trickles, or is too big, is given up at its deadline or its size and never
+// cached; the fetch answers from the last good cache. Giving up needs no help from the server.
+TEST_F(RemoteConfigTest, ATricklingOrHugeAnswerIsGivenUpAndTheCacheServes) {
+  AwkwardServer server;
+  ASSERT_GT(server.loopback.port, 0);
+  {
+    auto h = Run(server.Url("/config.json"));
+    ASSERT_EQ(FetchLive(*h, 10), (std::vector<ConfigOrigin>{ConfigOrigin::Remote}));
+  }
+  const std::string cached = ReadTextFileOrEmpty((dir.path / "cache" / "remote-config-cache.json").string());
+  ASSERT_FALSE(cached.empty());
+  struct Case {
+    const char* path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/trickle.json", ": no complete answer within 0.6 s"},
+      {"/huge.json", ": the answer is 100 MB, more than the 1 MB allowed"},
+      {"/long.json", ": the answer is longer than the 1 MB allowed"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    ServicesOptions options;
+    options.remoteConfig.source = server.Url(c.path);
+    options.remoteConfig.cacheDir = (dir.path / "cache").string();
+    options.remoteConfig.timeoutSeconds = 0.6;
+    Harness h(options);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchLive(h, 20), (std::vector<ConfigOrigin>{ConfigOrigin::Cached})) << c.path;
+    // Well before a server that trickles for ever would let go.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.path;
+    EXPECT_TRUE(LoggedError(log, "Remote configuration fetch failed: " + server.Url(c.path) + c.error)) << c.path;
+    EXPECT_FLOAT_EQ(h.services.remoteConfig().GetFloat("Firstad", 0), 30) << c.path;
+    EXPECT_EQ(ReadTextFileOrEmpty((dir.path / "cache" / "remote-config-cache.json").string()), cached) << c.path;
+  }
+}
+
+// Quitting in the middle of a download that would go on for a minute does not wait for it.
+TEST_F(RemoteConfigTest, QuittingDuringADownloadDoesNotWaitForIt) {
+  AwkwardServer server;
+  ASSERT_GT(server.loopback.port, 0);
+  ServicesOptions options;
+  options.remoteConfig.source = server.Url("/trickle.json");
+  options.remoteConfig.timeoutSeconds = 60;
+  auto h = std::make_unique<Harness>(options);
+  h->services.remoteConfig().FetchConfigs(Attributes{}, Attributes{});
+  while (server.trickled < 5) {
+    h->Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(h->services.simulatedRemoteConfig().Fetching());
+  auto started = std::chrono::steady_clock::now();
+  h.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+// A fetch that fails says which address and why, not the library's one word.
+TEST_F(RemoteConfigTest, AFailedConnectionNamesTheAddressAndTheReason) {
+  // A port that was free a moment ago and has nobody listening now.
+  int port = -1;
+  {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
+    ::close(fd);
+  }
+  ASSERT_GT(port, 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/config.json";
+  auto h = Run(url);
+  EXPECT_EQ(FetchLive(*h, 10), (std::vector<ConfigOrigin>{ConfigOrigin::Default}));
+  EXPECT_TRUE(LoggedError(log, "Remote configuration fetch failed: " + url + ": cannot connect to 127.0.0.1:" +
+                                   std::to_string(port) + " (Connection refused)"))
+      << (log.Lines().empty() ? "" : log.Lines().front().text);
 }
 
 TEST_F(RemoteConfigTest, TheScenarioForcesOriginKeysAndCoreFailure) {

@@ -1,11 +1,11 @@
 #include "game/gameplay/characters/Granny.h"
 
+#include "game/gameplay/characters/Wander.h"
 #include "game/gameplay/core/GameManager.h"
 #include "game/gameplay/onboarding/Tutorial.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshWorld.h"
 
 #include <string_view>
 
@@ -98,6 +98,8 @@ void Granny::GrannyMoveStart() {
 }
 
 void Granny::SetGrannyState(bool en) {
+  // A panel closing after the catch must not set her walking again.
+  if (en && !Isplaying) return;
   StartMove = en;
   if (agent) agent->SetEnabled(en);
   if (en) MovingtheObjectRandomly();
@@ -119,33 +121,15 @@ void Granny::MovingtheObjectRandomly() {
 }
 
 Vec3 Granny::RandomNavmeshPoints() {
-  Vec3 here = transform().position();
-  Vec3 around = world().random().InsideUnitSphere() * runawayDistance + here;
-  // With no mesh within reach she keeps her own place, so the next frame's arrival test samples
-  // again instead of sending her toward an unreachable point.
-  Vec3 found = here;
-  platform::NavMeshWorld::Of(world()).SamplePosition(around, runawayDistance, found);
-  return found;
+  return wander::RandomNavmeshPoint(world(), transform().position(), runawayDistance);
 }
-
-namespace {
-
-// A point straight above or below her (or her own place) gives no heading, so she keeps hers.
-void TurnToward(platform::Transform& self, Vec3 point, float fraction) {
-  Vec3 toward = point - self.position();
-  toward.y = 0;
-  if (toward.x == 0 && toward.z == 0) return;
-  self.SetRotation(platform::Slerp(self.rotation(), platform::LookRotation(toward), fraction));
-}
-
-}  // namespace
 
 void Granny::Direction_Manager(Vec3 point) {
-  TurnToward(transform(), point, lookingSpeed * world().deltaTime());
+  wander::TurnToward(transform(), point, lookingSpeed * world().deltaTime());
 }
 
 void Granny::LookPlayer(float speed) {
-  if (player) TurnToward(transform(), player->transform().position(), speed * world().deltaTime());
+  if (player) wander::TurnToward(transform(), player->transform().position(), speed * world().deltaTime());
 }
 
 // ---- The chase ----
@@ -163,7 +147,9 @@ void Granny::StartFollowPlayer() {
   if (distance < kCatchDistance) {
     AttackPlayer();
   } else if (agent && agent->enabled()) {
-    agent->SetDestination(cat);
+    // Asked again, the crowd plans her path anew; a cat that has hardly moved keeps the old one
+    // (she still ends well inside her catch distance of it).
+    if (!agent->hasPath() || platform::Distance(agent->destination(), cat) > kRetargetDistance) agent->SetDestination(cat);
   }
 }
 

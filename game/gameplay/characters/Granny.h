@@ -27,6 +27,7 @@ class Granny : public platform::Component {
   static constexpr float kLegTimeout = 35;
   static constexpr float kGiveUpDistance = 80;
   static constexpr float kCatchDistance = 1;
+  static constexpr float kRetargetDistance = 0.2f;
   static constexpr float kChaseTurnRate = 2;
   static constexpr float kHitChaseDelay = 1;
   static constexpr float kPunchChaseDelay = 3.5f;

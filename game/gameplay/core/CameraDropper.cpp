@@ -46,7 +46,9 @@ void CameraDropper::DropObject() {
 
   // Each drop gets its own second of straight flight, so it is the body of this drop that falls.
   platform::Ref<platform::Rigidbody> thisDrop = body;
-  world().scheduler().Schedule(this, "delay", world().time().time, 1, -1, [thisDrop] {
+  ++pendingDrops_;
+  world().scheduler().Schedule(this, "delay", world().time().time, 1, -1, [this, thisDrop] {
+    --pendingDrops_;
     if (thisDrop) thisDrop->useGravity = true;
     if (GameManager::instance) {
       GameManager& gm = *GameManager::instance;

@@ -29,7 +29,10 @@ class CameraDropper : public platform::Component {
   void OnEnable() override;
 
   void DropObject();
+  // Drops launched whose second has not passed, so the meter has not counted them yet.
+  int PendingDrops() const { return pendingDrops_; }
 
  private:
+  int pendingDrops_ = 0;
   platform::Routine FillReferences();
 };

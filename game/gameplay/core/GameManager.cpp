@@ -320,6 +320,8 @@ void GameManager::AddQuestTarget() {
 }
 
 void GameManager::StartCalCulateSurvival() {
+  // A hit that lands after the catch starts no countdown: being caught is not surviving.
+  if (failed_) return;
   survival = true;
   SurvivalTime = 20;
 }
@@ -365,6 +367,9 @@ void GameManager::DisableQuest() {
 // ---- Failure, retry, home -----------------------------------------------------------------------
 
 void GameManager::FailGame() {
+  // A countdown that ran on would count a survived chase over the fail panel.
+  failed_ = true;
+  survival = false;
   Show(PlayerControlls, false);
   VibrateOnce();
   Invoke<&GameManager::ShakeCamera>(1);

@@ -194,7 +194,7 @@ class GameManager : public platform::Component {
   void ChangeSkin();
   void QuitGame();
 
-  // ---- Skill effects on Mom (filled in later) ----
+  // ---- Skill offers and the skill effects on Mom ----
   void ShowSpecialPanel();
   void ShowSpecialSkill(int skill);
   void ResetPanel();
@@ -239,4 +239,6 @@ class GameManager : public platform::Component {
   std::string LevelHolderName = "LevelsHome";
   platform::Ref<platform::GameObject> level;
   bool Toogle = false;
+  bool failed_ = false;    // the level is lost; nothing counts as survived any more
+  int peePending_ = 0;     // pee uses whose count has not fallen yet
 };

@@ -78,7 +78,11 @@ void GameManager::PauseAd() {
 void GameManager::SettingStatus(bool en) {
   VibrateOnce();
   if (SetingAnim) SetingAnim->SetBool("isOpen", en);
-  if (!en) Invoke<&GameManager::DisableSetting>(0.5f);
+  // Opened again before the close has hidden the panel: it must stay up.
+  if (en)
+    CancelInvoke<&GameManager::DisableSetting>();
+  else
+    Invoke<&GameManager::DisableSetting>(0.5f);
   // Mom waits while the panel is open.
   if (isgamePlay && granny) granny->SetGrannyState(!en);
 }

@@ -81,6 +81,8 @@ void GameManager::WriteMeterTexts() {
 void GameManager::DropPoop() {
   if (currentpoops >= 1) {
     if (!CameraDropper::instance) return;
+    // Drops still in their first second have not lowered the count yet; the meter pays for them too.
+    if (currentpoops - CameraDropper::instance->PendingDrops() < 1) return;
     CameraDropper::instance->DropObject();
     Invoke<&GameManager::poopstatus>(1);
     return;
@@ -105,6 +107,9 @@ void GameManager::FullPoops() {
 
 void GameManager::DropPee() {
   if (currentpee > 0) {
+    // A use still in its 0.05 s has not lowered the count yet.
+    if (currentpee - peePending_ < 1) return;
+    ++peePending_;
     if (PlayerDetection::instance) Show(PlayerDetection::instance->CatPee, true);
     Invoke<&GameManager::StopPee>(6);
     Invoke<&GameManager::peestatus>(0.05f);
@@ -122,6 +127,7 @@ void GameManager::StopPee() {
 }
 
 void GameManager::peestatus() {
+  if (peePending_ > 0) --peePending_;
   currentpee -= 1;
   SetText(peeUpdate, MeterText(currentpee, totalpee));
   if (currentpee <= 0) Show(peeadicon, true);

@@ -1,6 +1,5 @@
 // The menu half of the game controller: the mode locks, the offline notice, the environment choice,
-// the loading sequence into play, the in-game environment switch and the skin chooser. The skill
-// effects on Mom are filled in later: until then those handlers do nothing.
+// the loading sequence into play, the in-game environment switch and the skin chooser.
 #include "game/gameplay/core/GameManager.h"
 
 #include "game/Ads_Data/Ads_Manager.h"
@@ -121,9 +120,3 @@ void GameManager::ChangeSkin() {
 }
 
 void GameManager::QuitGame() { world().RequestQuit(); }
-
-void GameManager::ShowSpecialPanel() {}
-void GameManager::ShowSpecialSkill(int /*skill*/) {}
-void GameManager::ResetPanel() {}
-void GameManager::GrantReward(int /*curr_Skill*/) {}
-void GameManager::ResetAllEffects() {}

@@ -1,7 +1,10 @@
 #include "game/gameplay/items/GunPickUp.h"
 
-// The zone's offers are filled in later; the members exist so the player controller and the scene
-// bind against them, and each does nothing.
+#include "game/gameplay/core/GameManager.h"
+
+namespace {
+constexpr int kGlove = 3;
+}
 
 void GunPickUp::Register(platform::TypeBuilder<GunPickUp>& t) {
   t.Field("isShowPanel", &GunPickUp::isShowPanel);
@@ -11,6 +14,17 @@ void GunPickUp::Register(platform::TypeBuilder<GunPickUp>& t) {
 }
 PLATFORM_REGISTER_COMPONENT(GunPickUp);
 
-void GunPickUp::EnterPlayer() {}
-void GunPickUp::EnterPunchPlayer() {}
-void GunPickUp::ExitPlayer() {}
+// Staying in the zone opens its offer once; the visit ends when the cat walks out.
+void GunPickUp::EnterPlayer() {
+  if (isShowPanel) return;
+  isShowPanel = true;
+  if (GameManager::instance) GameManager::instance->ShowSpecialPanel();
+}
+
+void GunPickUp::EnterPunchPlayer() {
+  if (isShowPanel) return;
+  isShowPanel = true;
+  if (GameManager::instance) GameManager::instance->ShowSpecialSkill(kGlove);
+}
+
+void GunPickUp::ExitPlayer() { isShowPanel = false; }

@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// A skill pick-up zone: opens its offer once per visit of the cat. Filled in later; the
-// operations are declared and do nothing yet.
+// A skill pick-up zone: opens its offer once per visit of the cat. A zone tagged "GunShoks" offers
+// a random gun, one tagged "Punch" the glove.
 #include "platform/core/World.h"
 
 class GunPickUp : public platform::Component {

@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// A skill shot that homes on Mom once fired. Filled in later; the operations are declared and do
-// nothing yet.
+// A skill shot. It waits in the cat's paw until fired, then homes on Mom wherever she goes; each
+// touch of Mom plays its skill's effect on her.
 #include "platform/core/World.h"
 
 class GunShot : public platform::Component {
@@ -12,5 +12,22 @@ class GunShot : public platform::Component {
   bool attack = false;     // in flight
   int curr_skill = 0;
 
+  void Update() override;
+  void OnCollisionEnter(const platform::Contact& other) override;
+  void OnTriggerEnter(const platform::Contact& other) override;
+
   void ThrowBox(int skill);
+
+ private:
+  void Touched(const platform::Contact& other);
+};
+
+// On a shot's template: the shot ends once it has touched Mom, so it does not sit on her and play
+// its effect again each time she moves out of it and back.
+class GunShotEnd : public platform::Component {
+ public:
+  static void Register(platform::TypeBuilder<GunShotEnd>& t);
+
+  void OnCollisionEnter(const platform::Contact& other) override;
+  void OnTriggerEnter(const platform::Contact& other) override;
 };

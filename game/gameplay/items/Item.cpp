@@ -77,6 +77,8 @@ void Item::Update() {
 // ---- Pick, throw, drop ----
 
 void Item::PikBox(GameObject* parent) {
+  // Picked again before the last throw's sparkles came back on: they stay off in the paw.
+  CancelInvoke<&Item::SpecialPartclesOn>();
   SetLayerByName("Item");
   if (isSpecial && SpecialParticles) SpecialParticles->SetActive(false);
   if (isFootball && Football::instance) Football::instance->EnableGoalKeeper();
@@ -87,8 +89,9 @@ void Item::PikBox(GameObject* parent) {
     rb->constraints = RigidbodyConstraints::FreezeAll;
   }
   platform::Ref<Item> self(this);
-  platform::TweenLocalRotation(gameObject(), platform::Vec3(0), t);
-  platform::TweenLocalPosition(gameObject(), platform::Vec3(0), t, {.onComplete = [self] {
+  StopPickMotion();
+  pickTurn_ = platform::TweenLocalRotation(gameObject(), platform::Vec3(0), t);
+  pickMove_ = platform::TweenLocalPosition(gameObject(), platform::Vec3(0), t, {.onComplete = [self] {
                                  Item* item = self.get();
                                  if (!item) return;
                                  item->hit = false;
@@ -100,6 +103,8 @@ void Item::PikBox(GameObject* parent) {
 }
 
 void Item::ThrowBox(platform::Vec3 hitPoint) {
+  // Thrown before it reached the paw: its impact must still be the throw's impact.
+  if (StopPickMotion()) ItemPicked = true;
   Invoke<&Item::SpecialPartclesOn>(2.0f);
   gameObject().SetParent(nullptr, true);
   if (rb) rb->constraints = RigidbodyConstraints::None;
@@ -116,6 +121,7 @@ void Item::ThrowBox(platform::Vec3 hitPoint) {
 }
 
 void Item::RandomThrow() {
+  StopPickMotion();
   Invoke<&Item::SpecialPartclesOn>(2.0f);
   gameObject().SetParent(nullptr, true);
   if (rb) {
@@ -125,6 +131,16 @@ void Item::RandomThrow() {
   }
   hit = false;
   if (isFootball && Football::instance) Football::instance->DisableGoalKeeper();
+}
+
+bool Item::StopPickMotion() {
+  // Left running after the item leaves the paw, the motion would pull it toward the world origin.
+  platform::TweenRunner& tweens = world().tweens();
+  const bool running = pickMove_ && tweens.IsActive(pickMove_);
+  tweens.Kill(pickMove_);
+  tweens.Kill(pickTurn_);
+  pickMove_ = pickTurn_ = 0;
+  return running;
 }
 
 void Item::SpecialPartclesOn() {

@@ -3,6 +3,7 @@
 // Every pickable, throwable object. It moves into the cat's hand, flies straight at the aimed
 // point, is tossed forward when dropped, and decides what an impact does: Mom chases, anything
 // else lands the item, and an item with broken pieces breaks.
+#include "platform/core/Tween.h"
 #include "platform/core/World.h"
 
 #include <memory>
@@ -65,4 +66,8 @@ class Item : public platform::Component {
   // The shared part of a break and a push break: pieces shown, the quest counted.
   void BreakIntoPieces();
   void SetLayerByName(const char* layer);
+  // True when the motion was still running.
+  bool StopPickMotion();
+
+  platform::TweenId pickMove_ = 0, pickTurn_ = 0;  // the move into the paw
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// The skill offer panel: shows one skill and grants it when a rewarded video pays. Filled in
-// later; the operations are declared and do nothing yet.
+// The skill offer panel: shows one skill each time it opens and grants it when a rewarded video
+// pays. A rotating panel steps through the offers, one more each time it opens.
 #include "platform/core/World.h"
 
 #include <memory>
@@ -20,6 +20,8 @@ class SpecialEffect : public platform::Component {
  public:
   // The next offer of a rotating panel, shared by all panels for the whole process.
   static inline int offerCounter = 4;
+  // The slot of the rotation that grants nothing and shows `adsBtn`.
+  static constexpr int kAdsSlot = 4;
 
   static void Register(platform::TypeBuilder<SpecialEffect>& t);
 
@@ -34,6 +36,9 @@ class SpecialEffect : public platform::Component {
   std::vector<platform::Ref<platform::GameObject>> SkillVideos;
   platform::Ref<platform::GameObject> claimBtn, adsBtn;
 
+  void OnEnable() override;
+  void Start() override;
+
   void ClaimSkill();
   void NoThanksBtn();
   void ShowInterstitial();
@@ -41,4 +46,6 @@ class SpecialEffect : public platform::Component {
 
  private:
   void GrantReward();
+  // Puts the pictures, texts and preview of `curr_Skill` on the panel.
+  void ShowOffer();
 };

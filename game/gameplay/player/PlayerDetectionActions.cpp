@@ -7,9 +7,9 @@
 #include "game/gameplay/items/GunPickUp.h"
 #include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
-#include "game/gameplay/items/Punching.h"
 #include "game/gameplay/onboarding/Tutorial.h"
 #include "game/gameplay/player/PlayerDetection.h"
+#include "game/gameplay/player/Punching.h"
 #include "platform/animation/Animator.h"
 
 using gamecore::Show;

@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// A balloon that a thrown dart pops; a new one comes back later. Filled in later; the operations
-// are declared and do nothing yet.
+// A balloon that a thrown dart pops with confetti; 5 s later a balloon of a random variant comes
+// back.
 #include "platform/core/World.h"
 
 #include <vector>
@@ -21,6 +21,7 @@ class Baloon : public platform::Component {
   bool isPos = false;  // popped, waiting for the respawn
   platform::Ref<platform::AudioSource> baloonpopsound;
 
+  void Start() override;
   void Effect();
   void EnableBallonObject();
   void BaloonPop();

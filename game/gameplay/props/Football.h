@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// The goalkeepers of the football goal move while the cat holds the football. Filled in later;
-// the operations are declared and do nothing yet.
+// The goalkeepers of the football goal move while the cat holds the football: their animators run
+// only between the pick and the throw.
 #include "platform/core/World.h"
 
 namespace platform {
@@ -20,4 +20,7 @@ class Football : public platform::Component {
   void Start() override;
   void EnableGoalKeeper();
   void DisableGoalKeeper();
+
+ private:
+  void SetKeepers(bool moving);
 };

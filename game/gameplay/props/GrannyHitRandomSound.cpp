@@ -3,9 +3,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 
-// The hit voice is filled in later; the member exists so the game controller binds against it,
-// and does nothing.
-
 void GrannyHitRandomSound::Register(platform::TypeBuilder<GrannyHitRandomSound>& t) {
   t.Field("audioClips", &GrannyHitRandomSound::audioClips);
   t.Op<&GrannyHitRandomSound::PlayRandomHitSound>("PlayRandomHitSound");
@@ -15,4 +12,11 @@ PLATFORM_REGISTER_COMPONENT(GrannyHitRandomSound);
 // The most recently created one wins.
 void GrannyHitRandomSound::Awake() { instance = this; }
 
-void GrannyHitRandomSound::PlayRandomHitSound() {}
+void GrannyHitRandomSound::Start() { audioSource = GetComponent<platform::AudioSource>(); }
+
+void GrannyHitRandomSound::PlayRandomHitSound() {
+  // Before its first frame it has no source to play through yet.
+  if (audioClips.empty() || !audioSource) return;
+  audioSource->SetClip(audioClips[world().random().Range(0, static_cast<int>(audioClips.size()))]);
+  audioSource->Play();
+}

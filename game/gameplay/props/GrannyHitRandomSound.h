@@ -1,7 +1,6 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// Plays a random hit voice each time the game controller gives Mom's angry reaction. Filled in
-// later; the operation is declared and does nothing yet.
+// Plays a random hit voice each time the game controller gives Mom's angry reaction.
 #include "platform/core/World.h"
 
 #include <memory>
@@ -23,5 +22,6 @@ class GrannyHitRandomSound : public platform::Component {
   platform::Ref<platform::AudioSource> audioSource;  // taken at the first frame
 
   void Awake() override;
+  void Start() override;
   void PlayRandomHitSound();
 };

@@ -1,7 +1,8 @@
 // Every run's physics, navigation, audio and input, and the scenario steps and checks that need
-// them: press, input, aim, text, fill, played.
+// them: press, input, aim, text, fill, drawn, played, animState.
 #include "host/Run.h"
 #include "host/scenario/Scenario.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavMeshWorld.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScriptedInput.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiInput.h"
 
 #include <fmt/format.h>
@@ -84,8 +86,7 @@ Step CompileInput(const json& s, const std::string& path, ScenarioParser& p) {
   platform::Vec2 move = vec2("move");
   platform::Vec2 look = vec2("look");
   bool jump = in.contains("jump") && p.Bool(in["jump"], JsonKey(at, "jump"));
-  double seconds = s.contains("seconds") ? p.Number(s["seconds"], JsonKey(path, "seconds")) : 0;
-  if (seconds < 0) p.Fail(JsonKey(path, "seconds"), "cannot be negative");
+  double seconds = s.contains("seconds") ? p.Seconds(s["seconds"], JsonKey(path, "seconds")) : 0;
   return [=](ScenarioRun& run) {
     platform::ScriptedInput::Of(run.world()).Hold(move, look, jump, static_cast<float>(seconds));
     run.RunSeconds(seconds);
@@ -144,6 +145,22 @@ Check CompileFillCheck(const json& c, const std::string& path, ScenarioParser& p
   };
 }
 
+// Whether the player sees a UI element: it is in the UI the host draws (active, its image or text
+// enabled, on a canvas that is showing).
+Check CompileDrawnCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"drawn", "is"});
+  Target target = p.ParseTarget(c["drawn"], JsonKey(path, "drawn"));
+  bool is = c.contains("is") ? p.Bool(c["is"], JsonKey(path, "is")) : true;
+  return [=](ScenarioRun& run) {
+    std::string expected = target.text + (is ? " drawn" : " not drawn");
+    Resolved r = run.Resolve(target);
+    if (!r.object) return Holds(false, expected, r.why.empty() ? "no object" : r.why);
+    bool drawn = false;
+    for (const platform::UiDrawItem& item : platform::BuildUiDrawList(run.world())) drawn = drawn || item.object == r.object;
+    return Holds(drawn == is, expected, drawn ? "drawn" : "not drawn");
+  };
+}
+
 Check CompilePlayedCheck(const json& c, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(c, path, {"played", "count"});
   std::string clip = p.Text(c["played"], JsonKey(path, "played"));
@@ -165,6 +182,20 @@ Check CompilePlayedCheck(const json& c, const std::string& path, ScenarioParser&
   };
 }
 
+Check CompileAnimStateCheck(const json& c, const std::string& path, ScenarioParser& p) {
+  p.AllowKeys(c, path, {"animState", "is"});
+  Target target = p.ParseTarget(c["animState"], JsonKey(path, "animState"));
+  std::string want = p.Text(c["is"], JsonKey(path, "is"));
+  return [=](ScenarioRun& run) {
+    Resolved r = run.Resolve(target);
+    platform::Animator* animator = r.component ? dynamic_cast<platform::Animator*>(r.component) : nullptr;
+    if (!animator && r.object) animator = r.object->GetComponent<platform::Animator>();
+    if (!animator) return Holds(false, "state \"" + want + "\"", r.found ? target.text + " has no animator" : r.why);
+    return Holds(animator->currentStateName() == want, "state \"" + want + "\"",
+                 "\"" + animator->currentStateName() + "\"");
+  };
+}
+
 const bool kPlatformSteps = [] {
   auto& r = ScenarioRegistry::Global();
   r.AddStep("press", CompilePress);
@@ -172,7 +203,9 @@ const bool kPlatformSteps = [] {
   r.AddStep("aim", CompileAim);
   r.AddCheck("text", CompileTextCheck);
   r.AddCheck("fill", CompileFillCheck);
+  r.AddCheck("drawn", CompileDrawnCheck);
   r.AddCheck("played", CompilePlayedCheck);
+  r.AddCheck("animState", CompileAnimStateCheck);
   return true;
 }();
 

@@ -34,6 +34,7 @@ void SetUpServices(platform::World& world, const RunConfig& config) {
   }
   options.desktopHandoff = config.desktop;
   options.endFullScreenAdsAutomatically = !config.desktop;
+  options.pauseBehindFullScreenAds = true;
   // Requests test the device at the moment they are made.
   options.online = [&world] {
     auto* device = world.Get<platform::Device>();

@@ -10,11 +10,7 @@
 namespace adstest {
 namespace {
 
-std::string AssetsDir() {
-  // tests/game/Ads_Data/ -> the repository's assets/
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets")
-      .string();
-}
+std::string AssetsDir() { return CATGAME_ASSETS_DIR; }
 
 // Notes the fill of an image when its object goes (the next scene's load destroys it).
 class FillAtDisable : public platform::Component {

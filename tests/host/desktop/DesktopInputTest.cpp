@@ -3,9 +3,11 @@
 #include "host/desktop/DesktopInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlayerMover.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/JumpButton.h"
+#include "platform/ui/LookPad.h"
 #include "platform/ui/UiInput.h"
 
 #include <SDL2/SDL.h>
@@ -168,6 +170,52 @@ TEST_F(DesktopInputTest, ARightDragLooks) {
   EXPECT_NEAR(world.input().look.y, 30, 1e-3);
   world.Step(0.02f);
   EXPECT_EQ(world.input().look, Vec2(0));
+}
+
+// A mouse drag over the look pad, reported at 240 Hz, turns the cat by the same angle whatever the
+// frame rate: the way travelled in the press frame and up to the release counts like the rest.
+TEST(DesktopLook, ADragTurnsTheViewByTheSameAngleAtAnyFrameRate) {
+  auto turn = [](float fps) {
+    platform::World world;
+    DesktopInput& input = DesktopInput::Of(world);
+    input.SetWindowSize({1280, 720});
+    platform::GameObject* canvas = AddCanvas(world);
+    AddPanel(world, canvas, "LookPad", {960, 0}, {960, 1080}, {1, 1, 1, 0})->AddComponent<platform::LookPad>();
+    auto* mover = world.CreateObject("Cat")->AddComponent<platform::PlayerMover>();
+    mover->lookSensitivity = 0.2f;
+    const float dt = 1 / fps;
+    world.Step(dt);
+
+    // 300 window pixels to the right in half a second.
+    constexpr int kReports = 120;
+    auto at = [](int k) { return 800 + 300 * k / kReports; };
+    int next = 0;
+    double clock = 0;
+    while (next <= kReports + 1) {
+      clock += dt;
+      for (; next <= kReports + 1 && next / 240.0 <= clock + 1e-9; ++next) {
+        if (next == 0) {
+          input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, at(0), 400));
+        } else if (next <= kReports) {
+          SDL_Event e{};
+          e.type = SDL_MOUSEMOTION;
+          e.motion.x = at(next);
+          e.motion.y = 400;
+          input.Handle(e);
+        } else {
+          input.Handle(Mouse(SDL_MOUSEBUTTONUP, at(kReports), 400));
+        }
+      }
+      world.Step(dt);
+    }
+    world.Step(dt);
+    return mover->transform().localEulerAngles().y;
+  };
+  const float slow = turn(24), usual = turn(60), fast = turn(144);
+  // 300 window pixels are 450 canvas units, at 0.2 degrees each.
+  EXPECT_NEAR(fast, 90, 0.01f);
+  EXPECT_NEAR(usual, fast, 0.01f);
+  EXPECT_NEAR(slow, fast, 0.01f);
 }
 
 }  // namespace

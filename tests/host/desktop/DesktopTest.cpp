@@ -7,13 +7,21 @@
 #include "host/desktop/VirtualDisplay.h"
 #include "platform/ui/Button.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/device/Device.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace host::testing {
 
@@ -250,6 +258,52 @@ TEST_F(DesktopWindow, AFrameThatTookLongCountsAsATenthOfASecond) {
   };
   ASSERT_EQ(RunDesktop(world, options), 0);
   EXPECT_FLOAT_EQ(afterStall, 0.1f);
+}
+
+TEST_F(DesktopWindow, LinksReachTheDesktopOpenerWhileTheWindowRunsWebAndMailOnly) {
+  // A fake opener first on the PATH, writing each link it is handed to a file.
+  auto dir = std::filesystem::temp_directory_path() / ("catgame-links-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string out = (dir / "opened.txt").string();
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << out << "\"\n";
+  }
+  chmod((dir / "xdg-open").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+  platform::World world;
+  auto& device = world.AddSystem<platform::Device>();
+  DesktopOptions options;
+  options.seconds = 0.3;
+  options.frameTime = 0.05;
+  options.vsync = false;
+  options.sound = false;
+  options.afterFrame = [&device](platform::World&, int frame) {
+    if (frame != 2) return;
+    for (const char* url : {"https://example.com/catgame/privacy", "file:///etc/passwd", "javascript:alert(1)",
+                            "mailto:support@example.com", ""})
+      device.OpenURL(url);
+  };
+  ASSERT_EQ(RunDesktop(world, options), 0);
+  EXPECT_FALSE(device.desktopLinks()) << "after the window, links are only recorded again";
+  device.OpenURL("https://example.com/after");
+
+  std::vector<std::string> opened;
+  for (int i = 0; i < 300 && opened.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    opened.clear();
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) opened.push_back(line);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // anything more would have come by now
+  opened.clear();
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);) opened.push_back(line);
+  setenv("PATH", oldPath.c_str(), 1);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/catgame/privacy", "mailto:support@example.com"}));
 }
 
 }  // namespace

@@ -80,6 +80,65 @@ TEST_F(Application, QuitSendsTheQuitCallbacksOnceAndEndsTheRun) {
   EXPECT_EQ(world.Get<FocusWatcher>(), &system);
 }
 
+// The stand-in for the outside services: its input step goes on behind a full-screen ad, and it
+// can end the pause from there, as a closed ad does.
+class AdScreen : public WorldSystem {
+ public:
+  explicit AdScreen(World& world) : world_(world) {}
+  bool RunsWhilePaused() const override { return true; }
+  void OnInput(float) override {
+    ++inputs;
+    if (closeAt >= 0 && world_.time().unscaledTime >= closeAt - 1e-9) {
+      closeAt = -1;
+      world_.SetPaused(false);
+    }
+  }
+  void OnEndOfFrame() override { ++endOfFrames; }
+  World& world_;
+  int inputs = 0, endOfFrames = 0;
+  double closeAt = -1;
+};
+
+class Keyboard : public WorldSystem {
+ public:
+  int inputs = 0;
+  void OnInput(float) override { ++inputs; }
+};
+
+TEST_F(Application, BehindAFullScreenAdOnlyTheServicesAndTheUnscaledClockGoOn) {
+  Recorder* a = MakeRecorded(world, "A");
+  int delayed = 0;
+  world.scheduler().Schedule(a, "Later", world.time().time, 0.15, -1, [&] { ++delayed; });
+  auto& ads = world.AddSystem<AdScreen>(world);
+  auto& keys = world.AddSystem<Keyboard>();
+  world.Step(0.1f);
+  const int updates = a->updates;
+  const uint64_t frames = world.time().frameCount;
+
+  world.SetPaused(true);
+  ads.closeAt = 0.55;  // unscaled: closes inside the fifth paused step
+  Frames(4);
+  EXPECT_EQ(a->updates, updates) << "no frames for the components";
+  EXPECT_EQ(a->lates, updates);
+  EXPECT_EQ(delayed, 0) << "no scaled time for delayed calls";
+  EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 0.5, 1e-6);
+  EXPECT_EQ(world.time().frameCount, frames);
+  EXPECT_EQ(ads.inputs, 5);
+  EXPECT_EQ(ads.endOfFrames, 5) << "what the services changed is committed";
+  EXPECT_EQ(keys.inputs, 1);
+
+  world.Step(0.1f);  // the ad closes in its input step: the rest of the frame runs, with no time
+  EXPECT_FALSE(world.paused());
+  EXPECT_EQ(a->updates, updates + 1);
+  EXPECT_EQ(keys.inputs, 2);
+  EXPECT_EQ(world.time().frameCount, frames + 1);
+  EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+  world.Step(0.1f);
+  EXPECT_EQ(delayed, 1) << "0.15 s of play after it was asked for";
+  EXPECT_EQ(a->updates, updates + 2);
+}
+
 TEST_F(Application, RequestQuitOnlyAsks) {
   MakeRecorded(world, "A");
   world.RequestQuit();

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace coretest {
 namespace {
 
@@ -260,6 +264,73 @@ TEST_F(Transforms, EveryWriteBumpsTheVersion) {
   o->transform().SetLocalRotation(AngleAxis(5, kUp));
   o->transform().SetLocalScale(Vec3(2));
   EXPECT_EQ(o->transform().version(), v + 3);
+}
+
+// The world placement is kept between writes; each case reads it first, so a stale copy would show.
+TEST_F(Transforms, AKeptWorldPlacementFollowsEveryWriteAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& root, GameObject& middle, GameObject& leaf, GameObject& other)> change;
+  };
+  const std::vector<Case> cases = {
+      {"root moved", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetPosition({5, 0, 0}); }},
+      {"root turned", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetLocalRotation(AngleAxis(90, kUp)); }},
+      {"middle scaled", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform().SetLocalScale(Vec3(3)); }},
+      {"leaf moved itself", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform().SetLocalPosition({0, 2, 0}); }},
+      {"middle moved twice", [](GameObject&, GameObject& m, GameObject&, GameObject&) {
+         m.transform().SetLocalPosition({0, 0, 1});
+         m.transform().SetLocalPosition({0, 0, 2});
+       }},
+      {"middle reparented, local kept", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o, false); }},
+      {"middle reparented, world kept", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o, true); }},
+      {"middle made a root", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    GameObject* middle = w.CreateObject("Middle", root);
+    GameObject* leaf = w.CreateObject("Leaf", middle);
+    GameObject* other = w.CreateObject("Other");
+    root->transform().SetPosition({1, 2, 3});
+    middle->transform().SetLocalPosition({0, 1, 0});
+    middle->transform().SetLocalRotation(AngleAxis(30, kRight));
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    other->transform().SetPosition({-4, 0, 7});
+    other->transform().SetLocalScale(Vec3(2));
+    (void)leaf->transform().position();  // the kept copy is taken here
+    c.change(*root, *middle, *leaf, *other);
+    // What the placement must be, composed by hand from the locals.
+    auto expected = [](const GameObject* o) {
+      std::vector<const GameObject*> chain;
+      for (; o; o = o->parent()) chain.push_back(o);
+      Vec3 p{0}, s{1};
+      Quat q{1, 0, 0, 0};
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = (*it)->transform();
+        p = p + q * (s * t.localPosition());
+        q = glm::normalize(q * t.localRotation());
+        s = s * t.localScale();
+      }
+      return std::make_tuple(p, q, s);
+    };
+    auto [p, q, s] = expected(leaf);
+    EXPECT_LT(Distance(leaf->transform().position(), p), 1e-4f) << c.what;
+    EXPECT_GT(std::abs(glm::dot(leaf->transform().rotation(), q)), 0.9999f) << c.what;
+    EXPECT_LT(Distance(leaf->transform().lossyScale(), s), 1e-4f) << c.what;
+  }
+}
+
+TEST_F(Transforms, AnInstantiatedCopyStandsWhereItsOriginalDoesUnderItsNewParent) {
+  GameObject* original = world.CreateObject("Original");
+  world.CreateObject("Child", original)->transform().SetLocalPosition({0, 1, 0});
+  original->transform().SetPosition({3, 0, 0});
+  GameObject* holder = world.CreateObject("Holder");
+  holder->transform().SetPosition({0, 0, 10});
+  (void)original->FirstChild()->transform().position();
+  GameObject* copy = world.Instantiate(*original, holder);
+  EXPECT_LT(Distance(copy->FirstChild()->transform().position(), Vec3(3, 1, 10)), 1e-4f);
+  holder->transform().SetPosition({0, 0, -10});
+  EXPECT_LT(Distance(copy->FirstChild()->transform().position(), Vec3(3, 1, -10)), 1e-4f);
 }
 
 }  // namespace

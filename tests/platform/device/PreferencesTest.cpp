@@ -262,6 +262,7 @@ class DamagedDatabase : public PreferencesFile, public ::testing::WithParamInter
 TEST_P(DamagedDatabase, IsMovedAsideWithALoggedErrorAndTheStoreStartsEmpty) {
   fs::create_directories(fs::path(path_).parent_path());
   GetParam().make(path_);
+  fs::remove(path_ + ".last-good");  // with no good copy to go on from
   const std::string original = ReadFile(path_);
   const std::string originalWal = ReadFile(path_ + "-wal");
   const std::string aside = path_ + ".damaged-1";
@@ -296,6 +297,133 @@ TEST_P(DamagedDatabase, IsMovedAsideWithALoggedErrorAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Preferences, DamagedDatabase, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The player's progress, with enough rows to span many pages.
+void WriteProgress(const std::string& path, int quest) {
+  Preferences prefs(path);
+  prefs.SetInt("CatCoins", 500);
+  prefs.SetInt("Quest", quest);
+  for (int i = 0; i < 400; ++i) prefs.SetString("key" + std::to_string(i), std::string(200, 'x'));
+}
+
+struct RealDamage {
+  const char* name;
+  void (*damage)(const std::string& path);
+};
+
+const RealDamage kRealDamage[] = {
+    {"Truncated", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+    {"OverwrittenPages",
+     [](const std::string& p) {
+       std::string bytes = ReadFile(p);
+       for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+       WriteFile(p, bytes);
+     }},
+    {"NotADatabase", [](const std::string& p) { WriteFile(p, "Quest=3\nCatCoins=500\n"); }},
+};
+
+class DamagedWithAGoodCopy : public PreferencesFile, public ::testing::WithParamInterface<RealDamage> {};
+
+TEST_P(DamagedWithAGoodCopy, GoesOnFromTheCopyAndKeepsTheDamagedFileAside) {
+  WriteProgress(path_, 3);  // the store keeps its copy when it closes
+  ASSERT_TRUE(fs::exists(path_ + ".last-good"));
+  GetParam().damage(path_);
+  const std::string damaged = ReadFile(path_);
+  const std::string aside = path_ + ".damaged-1";
+  {
+    LogCapture log;
+    Preferences prefs(path_);
+    EXPECT_TRUE(prefs.restoredGoodCopy());
+    EXPECT_EQ(prefs.movedAside(), aside);
+    EXPECT_TRUE(LoggedErrorMentioning(log, {path_, aside, "last good copy", path_ + ".last-good"}));
+    EXPECT_TRUE(ReadFile(aside) == damaged);
+    EXPECT_EQ(prefs.GetInt("CatCoins"), 500);
+    EXPECT_EQ(prefs.GetInt("Quest"), 3);
+    EXPECT_EQ(prefs.GetString("key399"), std::string(200, 'x'));
+    prefs.SetInt("Quest", 4);
+  }
+  // The restored database is the database from now on.
+  LogCapture log;
+  Preferences prefs(path_);
+  EXPECT_FALSE(prefs.restoredGoodCopy());
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(prefs.GetInt("Quest"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, DamagedWithAGoodCopy, ::testing::ValuesIn(kRealDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A copy damaged as well is not taken: the store starts empty and says why.
+TEST_F(PreferencesFile, ADamagedGoodCopyIsNotTaken) {
+  for (const RealDamage& d : kRealDamage) {
+    fs::remove_all(dir_);
+    WriteProgress(path_, 3);
+    d.damage(path_);
+    d.damage(path_ + ".last-good");
+    LogCapture log;
+    Preferences prefs(path_);
+    EXPECT_FALSE(prefs.restoredGoodCopy()) << d.name;
+    EXPECT_FALSE(prefs.HasKey("Quest")) << d.name;
+    EXPECT_TRUE(LoggedErrorMentioning(log, {path_, "started empty", path_ + ".last-good", "damaged too"})) << d.name;
+  }
+}
+
+// A copy is taken whole or not at all: whatever moment a kill lands, the copy that is left is the
+// one before or the one being made, and the damaged database goes on from it.
+TEST_F(PreferencesFile, AKillDuringTheCopyLeavesTheLastCopyOrTheNewOne) {
+  WriteProgress(path_, 0);
+  {
+    Preferences prefs(path_);  // big enough that a copy takes a while
+    for (int i = 0; i < 6000; ++i) prefs.SetString("pad" + std::to_string(i), std::string(900, 'p'));
+  }
+  int midCopy = 0;
+  for (int round = 0; round < 12; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      try {
+        Preferences prefs(path_);
+        for (int generation = 1;; ++generation) {
+          prefs.SetInt("Generation", generation);
+          if (!prefs.KeepGoodCopy()) _exit(1);
+          if (write(fds[1], &generation, sizeof generation) != sizeof generation) _exit(1);
+        }
+      } catch (...) {
+        _exit(2);
+      }
+    }
+    close(fds[1]);
+    int generation = 0, last = 0;
+    while (last < 1 && read(fds[0], &generation, sizeof generation) == sizeof generation) last = generation;
+    usleep(static_cast<useconds_t>(3000 * round));
+    kill(child, SIGKILL);
+    while (read(fds[0], &generation, sizeof generation) == sizeof generation) last = generation;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copier died early: " << status;
+    midCopy += fs::exists(path_ + ".last-good.tmp");
+
+    // The main database is lost; what the copy holds must be whole.
+    WriteFile(path_, "lost");
+    fs::remove(path_ + "-wal");
+    fs::remove(path_ + "-shm");
+    {
+      Preferences prefs(path_);
+      ASSERT_TRUE(prefs.restoredGoodCopy()) << "round " << round;
+      EXPECT_GE(prefs.GetInt("Generation"), last) << "round " << round;
+      EXPECT_LE(prefs.GetInt("Generation"), last + 1) << "round " << round;
+      EXPECT_EQ(prefs.GetInt("CatCoins"), 500);
+      EXPECT_EQ(prefs.GetString("pad5999"), std::string(900, 'p')) << "round " << round;
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
+      if (entry.path().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
+  }
+  EXPECT_GT(midCopy, 0) << "no kill landed in the middle of a copy";
+}
 
 TEST_F(PreferencesFile, EmptyFileIsAFreshStoreNotDamage) {
   fs::create_directories(fs::path(path_).parent_path());

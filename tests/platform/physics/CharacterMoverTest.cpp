@@ -1,4 +1,5 @@
 #include "PhysicsTestKit.h"
+#include "ShippingCat.h"
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PlayerMover.h"
@@ -168,6 +169,109 @@ TEST_F(MoverTest, JumpRisesAndLands) {
   EXPECT_NEAR(highest, 5.0f * 5 / (2 * mover_->gravity), 0.1f);
   EXPECT_NEAR(cat_->transform().position().y, 0, 0.03f);
   EXPECT_TRUE(mover_->isGrounded());
+}
+
+// The shipping cat's body on a floor: the cat walks by moves, once a frame, as the player mover
+// drives it; the window's frame rate unless a test says otherwise.
+class ShippingCatContacts : public ::testing::Test {
+ protected:
+  static constexpr float kSpeed = 4;  // the shipping player mover's
+
+  void SetUp() override {
+    MakeBox(world_, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+    cat_ = testing::BuildShippingCat(world_, {0, 0.32f, 0});
+    ASSERT_NE(cat_, nullptr);
+    mover_ = cat_->GetComponent<CharacterMover>();
+    ASSERT_NE(mover_, nullptr);
+    catLog_ = cat_->AddComponent<testing::ContactLog>();
+    Frames(10);  // settles on the floor
+  }
+  void Frames(int n) { StepFrames(world_, n, frame_); }
+  void Walk(Vec3 direction, float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += frame_) {
+      mover_->Move(Normalized(direction) * (kSpeed * frame_));
+      world_.Step(frame_);
+    }
+  }
+  float frame_ = 1.0f / 60;
+  World world_;
+  GameObject* cat_ = nullptr;
+  CharacterMover* mover_ = nullptr;
+  testing::ContactLog* catLog_ = nullptr;
+};
+
+// A toy block with the shipping items' body, pushed at slow, usual and fast frame rates: the touch
+// lasts while the cat walks on, whatever the frames do against the fixed steps.
+class ShippingCatPush : public ShippingCatContacts, public ::testing::WithParamInterface<float> {
+ protected:
+  void SetUp() override {
+    frame_ = GetParam();
+    ShippingCatContacts::SetUp();
+  }
+};
+
+TEST_P(ShippingCatPush, WalkingIntoAnItemShovesItAndBothSidesHearEnterStayAndExit) {
+  GameObject* item = testing::BuildFromShippingScene(world_, "Items/ToyBlock", {"Rigidbody", "BoxCollider"});
+  ASSERT_NE(item, nullptr);
+  item->transform().SetPosition({1.5f, 0.15f, 0});
+  auto* itemLog = item->AddComponent<testing::ContactLog>();
+  Frames(2);
+  ASSERT_TRUE(mover_->isGrounded());
+
+  Walk({1, 0, 0}, 0.5f);  // about a unit past the touch
+  EXPECT_TRUE(itemLog->Has("CollisionEnter Cat"));
+  EXPECT_TRUE(catLog_->Has("CollisionEnter ToyBlock"));
+  const Contact* touch = itemLog->First("CollisionEnter Cat");
+  ASSERT_NE(touch, nullptr);
+  EXPECT_TRUE(touch->gameObject->CompareTag("Player")) << "the item knows the cat by its tag";
+  EXPECT_GT(touch->normal.x, 0.9f) << "from the cat toward the item, as between bodies";
+  EXPECT_GT(item->transform().position().x, 2.0f) << "shoved ahead of the cat";
+  EXPECT_GT(item->GetComponent<Rigidbody>()->velocity().x, 2.0f);
+  EXPECT_LE(item->GetComponent<Rigidbody>()->velocity().x, kSpeed + 1e-3f) << "at the cat's pace, not thrown";
+  EXPECT_LT(cat_->transform().position().x, item->transform().position().x - 0.3f) << "never inside it";
+  EXPECT_GT(itemLog->Count("CollisionStay Cat"), 5) << "a stay each step while the cat pushes";
+  EXPECT_EQ(itemLog->Count("CollisionExit"), 0);
+
+  Walk({-1, 0, 0}, 0.5f);
+  Frames(5);
+  EXPECT_EQ(itemLog->Changes("Collision", "Cat"), (std::vector<std::string>{"CollisionEnter Cat", "CollisionExit Cat"}));
+  EXPECT_EQ(catLog_->Changes("Collision", "ToyBlock"),
+            (std::vector<std::string>{"CollisionEnter ToyBlock", "CollisionExit ToyBlock"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ShippingCatPush, ::testing::Values(1.0f / 30, 1.0f / 60, 1.0f / 144),
+                         [](const auto& info) { return std::to_string(static_cast<int>(std::lround(1 / info.param))) + "fps"; });
+
+TEST_F(ShippingCatContacts, AWallGivesContactsWhileTheCatLeansOnItAndIsNotMoved) {
+  GameObject* wall = MakeBox(world_, "Wall", {1, 1.5f, 0}, {0.1f, 3, 6});
+  auto* wallLog = wall->AddComponent<testing::ContactLog>();
+  Walk({1, 0, 0}, 0.5f);
+  EXPECT_TRUE(wallLog->Has("CollisionEnter Cat"));
+  EXPECT_TRUE(catLog_->Has("CollisionEnter Wall"));
+  ASSERT_NE(catLog_->First("CollisionEnter Wall"), nullptr);
+  EXPECT_NEAR(catLog_->First("CollisionEnter Wall")->relativeVelocity.x, kSpeed, 1e-3f) << "its walk, as a body's";
+  EXPECT_EQ(wall->transform().position(), Vec3(1, 1.5f, 0));
+  EXPECT_NEAR(cat_->transform().position().x, 1 - 0.05f - mover_->radius, 0.03f);
+  // Standing still against it: a stay every fixed step, no exit.
+  const int stays = wallLog->Count("CollisionStay Cat");
+  Frames(30);
+  EXPECT_GE(wallLog->Count("CollisionStay Cat"), stays + 24);
+  EXPECT_EQ(wallLog->Count("CollisionExit"), 0);
+  // The floor under it is touched the same way.
+  EXPECT_TRUE(catLog_->Has("CollisionEnter Floor"));
+  EXPECT_EQ(catLog_->Count("CollisionExit Floor"), 0);
+}
+
+TEST_F(ShippingCatContacts, ATriggerGivesTriggerEventsOnly) {
+  GameObject* zone = MakeBox(world_, "Gem", {1.5f, 0.25f, 0}, {0.4f, 0.4f, 0.4f});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  auto* zoneLog = zone->AddComponent<testing::ContactLog>();
+  Walk({1, 0, 0}, 1);
+  EXPECT_GT(cat_->transform().position().x, 3) << "walked through it";
+  EXPECT_TRUE(zoneLog->Has("TriggerEnter Cat"));
+  EXPECT_TRUE(zoneLog->Has("TriggerExit Cat"));
+  EXPECT_EQ(zoneLog->Count("CollisionEnter") + zoneLog->Count("CollisionStay"), 0);
+  EXPECT_EQ(catLog_->Count("CollisionEnter Gem"), 0);
 }
 
 }  // namespace

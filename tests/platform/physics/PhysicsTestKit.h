@@ -33,12 +33,21 @@ class ContactLog : public Component {
       if (e == entry) return true;
     return false;
   }
-  // Events without the stays, in order.
-  std::vector<std::string> Changes() const {
+  // Events without the stays, in order; with `kind` ("Collision") and `other` ("Cat") given, only
+  // those of that kind with that object.
+  std::vector<std::string> Changes(const std::string& kind = "", const std::string& other = "") const {
     std::vector<std::string> out;
     for (auto& e : events)
-      if (e.find("Stay") == std::string::npos) out.push_back(e);
+      if (e.find("Stay") == std::string::npos && e.rfind(kind, 0) == 0 &&
+          (other.empty() || e.substr(e.find(' ') + 1) == other))
+        out.push_back(e);
     return out;
+  }
+  // The contact of the first such event, or nullptr.
+  const Contact* First(const std::string& event) const {
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i] == event || events[i].rfind(event + " ", 0) == 0) return &contacts[i];
+    return nullptr;
   }
 
  private:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -113,6 +116,40 @@ class PressRecorder : public Component {
   int presses = 0;
   void OnMouseDown() override { ++presses; }
 };
+
+// What a mover touches: the solids within the margin of its capsule, overlaps included, with the
+// nearest point and the normal toward the capsule; triggers, masked layers and its own subtree not.
+TEST(CapsuleTouches, FindTheSolidsWithinTheMargin) {
+  World world;
+  GameObject* near = MakeBox(world, "Near", {0.22f + 0.02f + 0.5f, 0, 0}, {1, 2, 1});   // 0.02 off
+  GameObject* far = MakeBox(world, "Far", {-(0.22f + 0.05f + 0.5f), 0, 0}, {1, 2, 1});  // 0.05 off
+  GameObject* into = MakeBox(world, "Into", {0, 0, 0.22f + 0.5f - 0.05f}, {1, 2, 1});   // 0.05 in
+  GameObject* zone = MakeBox(world, "Zone", {0, 0, -0.5f}, {1, 1, 1});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  GameObject* masked = MakeBox(world, "Masked", {0, 0.1f + 0.22f + 0.01f + 0.25f, 0}, {0.5f, 0.5f, 0.5f});  // 0.01 above
+  masked->SetLayer(9);
+  GameObject* self = world.CreateObject("Self");
+  MakeBox(world, "Own", {0, -0.5f, 0}, {0.2f, 0.2f, 0.2f}, self);
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  std::vector<RaycastHit> hits;
+  physics.CapsuleTouches({0, -0.1f, 0}, {0, 0.1f, 0}, 0.22f, 0.03f, ~(1u << 9), self, hits);
+  std::vector<std::string> names;
+  for (auto& h : hits) names.push_back(h.gameObject->name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Into", "Near"}));
+  for (auto& h : hits) {
+    if (h.gameObject.get() == near) {
+      EXPECT_NEAR(h.distance, 0.02f, 0.005f);
+      EXPECT_NEAR(h.point.x, 0.24f, 0.005f);
+      EXPECT_NEAR(h.normal.x, -1, 1e-3f) << "from the box toward the capsule";
+    }
+    if (h.gameObject.get() == into) EXPECT_EQ(h.distance, 0) << "an overlap touches at no distance";
+  }
+  hits.clear();
+  physics.CapsuleTouches({0, -0.1f, 0}, {0, 0.1f, 0}, 0.22f, 0.06f, PhysicsWorld::kAllLayers, self, hits);
+  EXPECT_EQ(hits.size(), 4u) << "a wider margin reaches the far box, and the mask lets the masked one in";
+  (void)far;
+}
 
 TEST_F(RaycastTest, PressReachesTheObjectUnderThePointer) {
   auto* onItem = item_->AddComponent<PressRecorder>();

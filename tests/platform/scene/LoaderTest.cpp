@@ -245,7 +245,7 @@ std::string Nested(int depth) {
 
 INSTANTIATE_TEST_SUITE_P(Loader, BadDocumentTest, ::testing::Values(
     BadDocument{"malformed", R"({"objects": [)", {"malformed JSON"}},
-    BadDocument{"number out of range", R"({"objects": [], "name": 1e999})", {"malformed JSON", "number overflow"}},
+    BadDocument{"number out of range", R"({"objects": [], "name": 1e999})", {"name", "number out of range", "column 25", "1e999"}},
     BadDocument{"not an object", R"([1, 2])", {"a scene is an object"}},
     BadDocument{"unknown top key", R"({"objcts": []})", {"objcts", "unknown key"}},
     BadDocument{"unknown component type", R"({"objects": [)" GOOD R"(, {"components": [{"type": "Nope"}]}]})",

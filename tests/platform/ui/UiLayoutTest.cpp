@@ -169,6 +169,56 @@ TEST(UiDrawList, FollowsCanvasOrderThenHierarchy) {
   EXPECT_EQ(UiHitTest::Raycast(ui.world, {5, 5})->name(), "Popup");
 }
 
+// A kept portrait canvas over the landscape play canvas, as the ad manager's stays over every
+// scene: each meets the pointer by its own size, so the whole landscape screen stays reachable.
+TEST(UiHitTest, EachCanvasMeetsThePointerByItsOwnSize) {
+  UiScene ui;  // the landscape canvas, 1920 x 1080
+  ui.world.input().screenSize = {1280, 720};
+  ui.PlaceImage("FarRight", {1700, 900}, {200, 150});
+  ui.PlaceImage("UnderNotice", {800, 400}, {300, 300});
+  GameObject* portrait = ui.world.CreateObject("AdsCanvas");
+  auto* tall = portrait->AddComponent<Canvas>();
+  tall->size = {1080, 1920};
+  tall->sortingOrder = 100;
+  ui.PlaceImage("Notice", {440, 860}, {200, 200}, portrait);  // the middle of the screen
+
+  struct Case {
+    Vec2 screen;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {{1200, 680}, "FarRight"},  // canvas (1800, 1020), beyond the portrait canvas's 1080 width
+      {{640, 360}, "Notice"},     // both canvases have something there: the topmost wins
+      {{560, 300}, "UnderNotice"},  // landscape (840, 450); portrait (472.5, 800), under the notice
+      {{1279, 5}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + ", " + std::to_string(c.screen.y));
+    GameObject* hit = UiHitTest::Raycast(ui.world, c.screen);
+    EXPECT_EQ(hit ? hit->name() : "none", c.hit ? c.hit : "none");
+  }
+}
+
+// A canvas of a camera is that camera's screen: switched off with it, drawn and hit again with it.
+TEST(UiHitTest, ACanvasOfACameraShowsOnlyWhileTheCameraIsOn) {
+  UiScene ui;
+  GameObject* eye = ui.world.CreateObject("Eye");
+  ui.canvas->GetComponent<Canvas>()->worldCamera = eye->AddComponent<UiProbe>();
+  ui.PlaceImage("Pause", {0, 0}, {100, 100});
+  auto drawn = [&] { return BuildUiDrawList(ui.world).size(); };
+  EXPECT_EQ(drawn(), 1u);
+  eye->SetActive(false);
+  EXPECT_EQ(drawn(), 0u);
+  EXPECT_EQ(UiHitTest::Raycast(ui.world, {50, 50}), nullptr);
+  eye->SetActive(true);
+  eye->GetComponent<UiProbe>()->SetEnabled(false);
+  EXPECT_EQ(drawn(), 0u);
+  eye->GetComponent<UiProbe>()->SetEnabled(true);
+  EXPECT_EQ(UiHitTest::Raycast(ui.world, {50, 50})->name(), "Pause");
+  ui.world.DestroyImmediate(eye);
+  EXPECT_EQ(drawn(), 1u) << "with its camera gone it is a plain overlay";
+}
+
 TEST(Image, FillAmountStaysWithinZeroAndOneAndTweens) {
   UiScene ui;
   Image* bar = ui.PlaceImage("Bar", {0, 0}, {100, 10});

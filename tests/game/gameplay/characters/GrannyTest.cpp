@@ -475,6 +475,24 @@ TEST(Granny, ResumedWhileTheChaseFlagIsSetSheChasesAtWalkSpeed) {
   EXPECT_EQ(w.agent->destination(), w.catObject->transform().position()) << "the chase step runs";
 }
 
+// Mended fault: a pause panel closing after the catch set a caught Mom walking again.
+TEST(Granny, AResumeAfterTheCatchLeavesHerStanding) {
+  MomWorld w(true);
+  w.StartChase();
+  w.Freeze();
+  w.world.Step(0.1f);
+  w.PutCatAt(0.5f);
+  w.world.Step(0.1f);
+  ASSERT_FALSE(w.mom->Isplaying);
+  const Vec3 at = w.momObject->transform().position();
+  w.mom->SetGrannyState(false);
+  w.mom->SetGrannyState(true);
+  EXPECT_FALSE(w.agent->enabled());
+  w.Run(2);
+  EXPECT_LT(platform::Distance(w.momObject->transform().position(), at), 1e-4f);
+  EXPECT_FLOAT_EQ(w.MoveSpeed(), 0) << "no walk is started";
+}
+
 TEST(Granny, AResumeFromDormantStartsHerWandering) {
   MomWorld w;
   w.mom->SetGrannyState(true);

@@ -225,6 +225,22 @@ TEST(Settings, OpenSetsTheAnimatorAndCloseHidesThePanelHalfASecondLater) {
   EXPECT_FALSE(w.settingsPanel->activeSelf());
 }
 
+// Mended fault: reopening within the half second used to hide the open panel while Mom stayed paused.
+TEST(Settings, ReopeningBeforeTheCloseHidesThePanelKeepsItUp) {
+  CoreWorld w;
+  w.Frame();
+  w.gm->SettingStatus(true);
+  w.gm->SettingStatus(false);
+  w.Step(0.3);
+  w.gm->SettingStatus(true);
+  w.Step(1);
+  EXPECT_TRUE(w.settingsPanel->activeSelf());
+  EXPECT_TRUE(w.gm->SetingAnim->GetBool("isOpen"));
+  w.gm->SettingStatus(false);
+  w.Step(0.6);
+  EXPECT_FALSE(w.settingsPanel->activeSelf()) << "a later close still hides it";
+}
+
 TEST(Links, MoreGamesTakesTheBoardsLinkAndOpenUrlVibrates) {
   {
     auto own = PromptWorld({{"moreGames", "https://example.test/dev"}});

@@ -213,6 +213,22 @@ TEST(Meters, PeeCountsDownAfterFiftyMillisecondsAndStopsAfterSix) {
   EXPECT_TRUE(CoreWorld::Shown(w.gm->peeadicon));
 }
 
+// Mended fault: presses faster than the count fell took the meters below zero.
+TEST(Meters, PressesFasterThanTheCountFallsNeverTakeAMeterBelowZero) {
+  MeterWorld m;
+  CoreWorld& w = m.w;
+  w.Frame();
+  w.gm->currentpee = 1;
+  w.gm->DropPee();
+  w.gm->DropPee();  // within the 0.05 s: the last use is already spoken for
+  w.Step(7);
+  EXPECT_EQ(w.gm->currentpee, 0);
+  EXPECT_EQ(CoreWorld::Text(w.gm->peeUpdate), "0 / 3");
+  EXPECT_FALSE(w.ads.log.Contains("Watch Ad ")) << "the second press did nothing at all";
+  w.gm->DropPee();
+  EXPECT_TRUE(w.ads.log.Contains("Watch Ad ")) << "an empty meter still offers its refill";
+}
+
 TEST(Meters, AnEmptyPeeMeterAsksForARewardedVideoThatRefillsItToThree) {
   MeterWorld m;
   CoreWorld& w = m.w;
@@ -318,6 +334,30 @@ TEST(Poop, TheFourthPressShowsTheIconAndARewardedVideoThatRefillsToThree) {
   EXPECT_EQ(w.gm->currentpoops, 3);
   EXPECT_EQ(CoreWorld::Text(w.gm->poopsUpdate), "3 / 4");
   EXPECT_FALSE(CoreWorld::Shown(w.gm->adicon));
+}
+
+TEST(Poop, PressesWithinTheFlightSecondSpendOnlyWhatTheMeterHolds) {
+  DropperWorld d;
+  CoreWorld& w = d.w;
+  w.Step(3.1);
+  w.gm->currentpoops = 2;
+  for (int i = 0; i < 4; ++i) {
+    w.gm->DropPoop();
+    w.Step(0.2);
+  }
+  int drops = 0;
+  w.world().ForEachObject([&](platform::GameObject& o) { drops += (o.name().rfind("Poop", 0) == 0 && &o != w.poopTemplate) ? 1 : 0; });
+  EXPECT_EQ(drops, 2);
+  EXPECT_FALSE(w.ads.log.Contains("Watch Ad ")) << "presses the meter could not pay for did nothing";
+  w.Step(1.5);
+  EXPECT_EQ(w.gm->currentpoops, 0);
+  EXPECT_EQ(CoreWorld::Text(w.gm->poopsUpdate), "0 / 3");
+  EXPECT_TRUE(CoreWorld::Shown(w.gm->adicon));
+  // Refilled while nothing is pending, the meter pays for three again.
+  w.gm->FullPoops();
+  for (int i = 0; i < 3; ++i) w.gm->DropPoop();
+  w.Step(1.2);
+  EXPECT_EQ(w.gm->currentpoops, 0);
 }
 
 TEST(Poop, WithoutALauncherAPressDoesNothing) {

@@ -240,18 +240,22 @@ TEST(Failure, ControlsGoAtOnceTheShakeAtOneSecondAndThePanelAtThree) {
   EXPECT_TRUE(CoreWorld::Shown(w.gm->FailPanel));
 }
 
-TEST(Failure, ARunningCountdownGoesOnAndCanCompleteQuestZeroOverTheFailPanel) {
+// Mended fault: being caught used to count as surviving the chase.
+TEST(Failure, TheCatchStopsTheCountdownSoQuestZeroNeverCompletesOverTheFailPanel) {
   std::unique_ptr<CoreWorld> own;
   CoreWorld& w = *QuestWorld(own, 0);
   w.gm->StartCalCulateSurvival();
   w.Step(17);
   w.gm->FailGame();
-  w.Step(3.2);
+  EXPECT_FALSE(w.gm->survival);
+  // An item still in flight hits Mom after the catch.
+  w.Step(1);
+  w.gm->StartCalCulateSurvival();
+  w.Step(25);
   EXPECT_TRUE(CoreWorld::Shown(w.gm->FailPanel));
-  EXPECT_EQ(CoreWorld::Text(w.gm->SurvivalTxt), "Safe");
-  EXPECT_EQ(CoreWorld::Text(w.gm->TargetsTxt), "1 / 1");
-  w.Step(0.5);
-  EXPECT_TRUE(CoreWorld::Shown(w.gm->LevelUp));
+  EXPECT_NE(CoreWorld::Text(w.gm->SurvivalTxt), "Safe");
+  EXPECT_EQ(CoreWorld::Text(w.gm->TargetsTxt), "0 / 1");
+  EXPECT_FALSE(CoreWorld::Shown(w.gm->LevelUp));
 }
 
 TEST(Failure, RetryReloadsTheGameplaySceneAtFourSeconds) {

@@ -249,4 +249,68 @@ TEST(ItemSpecial, ParticlesHideOnPickAndReturnTwoSecondsAfterTheThrow) {
   EXPECT_TRUE(sparkle->activeSelf());
 }
 
+// Mended faults: a throw or a drop during the move into the paw left that move running, pulling the
+// item toward the world origin; a pick within 2 s of a throw had the sparkles come on in the paw.
+// The cat stands far from the origin so that a stray pull shows.
+struct EarlyRelease : CatTestWorld {
+  EarlyRelease() {
+    cat->transform().SetPosition({20, 0, 20});
+    cup = AddItem("Cup", {20, 1, 22}, true);
+    Frames(1);
+    pd->PikBox();
+    Frames(2);  // halfway into its 0.1 s move
+  }
+  Item* cup = nullptr;
+};
+
+TEST(ItemEarlyRelease, AThrowBeforeTheItemReachesThePawFliesStraightToTheAimAndBreaks) {
+  EarlyRelease w;
+  w.prefs->SetInt("Quest", 1);
+  w.AddWall("Wall", {20, 1, 30}, {4, 4, 0.2f});
+  const Vec3 aim{20, 1, 29.9f};
+  w.cup->ThrowBox(aim);
+  float last = glm::distance(w.cup->transform().position(), aim);
+  for (int i = 0; i < 30 && !w.cup->hit; ++i) {
+    w.Frames(1);
+    const float now = glm::distance(w.cup->transform().position(), aim);
+    if (w.cup->hit) break;  // the impact itself may push it back a little
+    ASSERT_LE(now, last + 1e-4f) << "frame " << i << ": pulled off its line";
+    last = now;
+  }
+  EXPECT_TRUE(w.cup->hit) << "its impact counts as the throw's";
+  EXPECT_TRUE(w.cup->ItemPieces->activeSelf());
+  EXPECT_EQ(w.gm->TargetAchived, 1);
+}
+
+TEST(ItemEarlyRelease, ADropBeforeTheItemReachesThePawIsTossedAheadNotPulledBack) {
+  EarlyRelease w;
+  const Vec3 released = w.cup->transform().position();
+  w.cup->RandomThrow();
+  w.Seconds(0.3f);
+  const Vec3 at = w.cup->transform().position();
+  // Tossed ahead of the cat (+z), never pulled back toward the origin.
+  EXPECT_NEAR(at.x, released.x, 0.5f);
+  EXPECT_GE(at.z, released.z - 0.05f);
+  EXPECT_FALSE(Item::ItemPicked) << "a drop never arms the throw's impact";
+}
+
+TEST(ItemEarlyRelease, APickWithinTwoSecondsOfAThrowKeepsTheSparklesOff) {
+  CatTestWorld w;
+  Item* gem = w.AddItem("Special", {0, 1, 2});
+  gem->isSpecial = true;
+  auto* sparkle = w.world.CreateObject("Sparkle", &gem->gameObject());
+  gem->SpecialParticles = sparkle;
+  w.Frames(1);
+  w.pd->PikBox();
+  w.Seconds(0.2f);
+  gem->RandomThrow();
+  w.Seconds(1);
+  gem->PikBox(w.pd->ItemPikPos.get());
+  w.Seconds(1.5f);
+  EXPECT_FALSE(sparkle->activeSelf()) << "in the paw";
+  gem->RandomThrow();
+  w.Seconds(2.1f);
+  EXPECT_TRUE(sparkle->activeSelf()) << "back on 2 s after the last release";
+}
+
 }  // namespace

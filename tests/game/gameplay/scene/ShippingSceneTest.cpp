@@ -3,8 +3,13 @@
 // and hold what the gameplay code takes for granted of its data.
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
+#include "game/gameplay/items/GunPickUp.h"
+#include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
+#include "game/gameplay/items/SpecialEffect.h"
 #include "game/gameplay/player/PlayerDetection.h"
+#include "game/gameplay/player/Punching.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -19,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +40,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kGameplayBuildIndex = 2;
 
-std::string AssetsDir() {
-  // tests/game/gameplay/scene/ -> the repository's assets/
-  auto here = std::filesystem::path(__FILE__).parent_path();
-  return (here.parent_path().parent_path().parent_path().parent_path() / "assets").string();
-}
+std::string AssetsDir() { return CATGAME_ASSETS_DIR; }
 
 // A run's world as the host builds it: preferences, the device, the project's layers and
 // physics, the navigation mesh built after each load, then the gameplay scene.
@@ -244,7 +246,10 @@ TEST(ShippingGameplayScene, ALaterStartRevealsTheControlsAndHidesThePanels) {
                              "GamePlayCanvas/PlayerControlls/Joystick", "GamePlayCanvas/PlayerControlls/OtherButtons"})
       EXPECT_TRUE(s.At(path)->activeInHierarchy()) << path;
     EXPECT_FALSE(s.At("StartCutScene")->activeSelf());
-    EXPECT_FALSE(s.At("GamePlayCanvas/FadeScreen")->activeSelf());
+    EXPECT_FALSE(s.At("FadeCanvas/FadeScreen")->activeSelf());
+    // The HUD is the cat camera's screen: it shows with the cat, never over the intro.
+    EXPECT_EQ(s.At("GamePlayCanvas")->GetComponent<platform::Canvas>()->worldCamera.get(),
+              s.At("Cat/CatCamera")->GetComponent<platform::Camera>());
     EXPECT_EQ(s.At("GamePlayCanvas/Tutorial")->activeSelf(), c.tutorialUp);
     EXPECT_FALSE(s.At("GamePlayCanvas/Tutorial/StartPanel")->activeSelf());
     EXPECT_EQ(s.At("GamePlayCanvas/Tutorial/PickArrow")->activeInHierarchy(), c.tutorialUp);
@@ -328,6 +333,88 @@ bool CatFits(platform::World& world, platform::Vec3 at) {
   return !platform::PhysicsWorld::Of(world).CapsulePenetration(centre - platform::Vec3(0, half, 0),
                                                                centre + platform::Vec3(0, half, 0), radius,
                                                                platform::PhysicsWorld::kAllLayers, nullptr, push);
+}
+
+TEST(ShippingGameplayScene, SkillZonesStandWhereTheCatWalksAndEverySkillHasItsSceneParts) {
+  GameplayScene s(Returning());
+  ASSERT_TRUE(s.ok);
+  s.Seconds(0.1f);
+  ASSERT_TRUE(PlayerDetection::instance && Granny::instance);
+  PlayerDetection& cat = *PlayerDetection::instance;
+  auto& nav = platform::NavMeshWorld::Of(*s.world);
+  platform::GameObject* zones = s.At("HomeLevel/EnvVideoPickups");
+  ASSERT_TRUE(zones);
+  EXPECT_EQ(s.gm()->EnvVideoPickups.get(), zones);
+  std::map<std::string, int> tags;
+  for (size_t i = 0; i < zones->ChildCount(); ++i) {
+    platform::GameObject* zone = zones->GetChild(i);
+    SCOPED_TRACE(zone->Path());
+    ++tags[zone->tag()];
+    EXPECT_TRUE(zone->CompareTag("GunShoks") || zone->CompareTag("Punch"));
+    EXPECT_NE(zone->GetComponent<GunPickUp>(), nullptr);
+    auto colliders = zone->GetComponents<platform::Collider>();
+    ASSERT_FALSE(colliders.empty());
+    EXPECT_TRUE(colliders[0]->isTrigger);
+    const platform::Vec3 at = zone->transform().position();
+    EXPECT_TRUE(CatFits(*s.world, at));
+    auto path = nav.FindPath(cat.transform().position(), {at.x, 0, at.z});
+    ASSERT_FALSE(path.empty()) << "the cat walks there";
+    EXPECT_LT(platform::Distance(path.back(), {at.x, path.back().y, at.z}), 0.3f);
+  }
+  EXPECT_GE(tags["GunShoks"], 1);
+  EXPECT_GE(tags["Punch"], 1);
+
+  // The zone panel has an entry for each skill, the rotating one for each of its five slots.
+  auto* zonePanel = s.gm()->SpecialEffect ? s.gm()->SpecialEffect->GetComponent<SpecialEffect>() : nullptr;
+  platform::GameObject* msgObject = s.At("GamePlayCanvas/SkillMsgOffer");
+  auto* msgPanel = msgObject ? msgObject->GetComponent<SpecialEffect>() : nullptr;
+  ASSERT_TRUE(zonePanel && msgPanel);
+  for (auto [panel, slots] : {std::pair{zonePanel, 4u}, std::pair{msgPanel, 5u}}) {
+    SCOPED_TRACE(panel->gameObject().Path());
+    EXPECT_EQ(panel->isMsgOffer, slots == 5);
+    EXPECT_EQ(panel->detection.get(), &cat);
+    EXPECT_TRUE(panel->Skill_Img && panel->Btn_Img && panel->SkillTitle && panel->SkillDescription);
+    EXPECT_TRUE(panel->claimBtn && panel->adsBtn);
+    ASSERT_GE(panel->skills.size(), slots);
+    ASSERT_GE(panel->Btns.size(), slots);
+    ASSERT_GE(panel->TitleTxt.size(), slots);
+    ASSERT_GE(panel->DesTxt.size(), slots);
+    ASSERT_GE(panel->SkillVideos.size(), slots);
+    for (size_t i = 0; i < slots; ++i) {
+      EXPECT_TRUE(panel->skills[i] && panel->Btns[i] && panel->SkillVideos[i]) << i;
+      EXPECT_FALSE(panel->TitleTxt[i].empty()) << i;
+    }
+  }
+
+  // The shots home and end on Mom; the glove punches her.
+  const platform::Ref<platform::GameObject>* shots[] = {&cat.yellowBall, &cat.greenBall, &cat.blueBall};
+  for (int skill = 0; skill < 3; ++skill) {
+    platform::GameObject* shot = shots[skill]->get();
+    ASSERT_TRUE(shot) << skill;
+    ASSERT_NE(shot->GetComponent<GunShot>(), nullptr) << skill;
+    EXPECT_EQ(shot->GetComponent<GunShot>()->curr_skill, skill);
+    EXPECT_NE(shot->GetComponent<GunShotEnd>(), nullptr) << skill;
+    EXPECT_FALSE(shot->activeSelf()) << "templates wait switched off";
+  }
+  auto* glove = cat.punch ? cat.punch->GetComponent<Punching>() : nullptr;
+  ASSERT_TRUE(glove);
+  EXPECT_EQ(glove->granny.get(), Granny::instance.get());
+  EXPECT_TRUE(glove->BoxStretch && glove->PunchParticles && glove->dustParticles);
+
+  // Each effect sits on Mom, and each of her skill states moves her.
+  for (auto effect : {&GameManager::fireEffect, &GameManager::BeeParticles, &GameManager::BeeSounds,
+                       &GameManager::electricEffect}) {
+    platform::GameObject* o = (s.gm()->*effect).get();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->parent(), &Granny::instance->gameObject()) << o->name();
+    EXPECT_FALSE(o->activeSelf()) << o->name();
+  }
+  const auto& c = *Granny::instance->animator->controller;
+  for (const char* state : {"FireAttack", "BeesAttack", "ElectricShok", "HitPunch"}) {
+    ASSERT_GE(c.FindState(state), 0) << state;
+    EXPECT_TRUE(c.states[static_cast<size_t>(c.FindState(state))].clip) << state;
+  }
+  ExpectQuiet(s.log);
 }
 
 class LevelResources : public ::testing::TestWithParam<int> {};

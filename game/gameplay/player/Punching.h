@@ -1,7 +1,7 @@
 #pragma once
 // Complete: the other gameplay files build against this.
-// The skill glove: stretches out on a punch and hits Mom or whatever else was aimed at. Filled in
-// later; the operations are declared and do nothing yet.
+// The skill glove: stretches out on a punch and hits Mom when she was aimed at, or anything else
+// otherwise; then it hides until the next glove is granted.
 #include "platform/core/World.h"
 
 namespace platform {
@@ -18,6 +18,8 @@ class Punching : public platform::Component {
   platform::Ref<platform::GameObject> BoxStretch;  // the part that stretches
   platform::Ref<platform::ParticleSystem> PunchParticles, dustParticles;
   bool isAttack = false;  // a punch is under way
+
+  void OnDisable() override;
 
   void Attack(bool isGranny);
   void HitGranny();
