@@ -270,7 +270,7 @@ Step CompileSet(const json& s, const std::string& path, ScenarioParser& p) {
   Target target = p.ParseTarget(s["set"], JsonKey(path, "set"));
   if (target.kind != Target::Kind::Field || target.index >= 0) p.Fail(JsonKey(path, "set"), "expected \"Type.field\"");
   if (!s.contains("value")) p.Fail(path, "a set needs a \"value\"");
-  WrittenValue value = CompileValue(s["value"], target.field->type, JsonKey(path, "value"), p);
+  WrittenValue value = CompileValue(p.Need(s, path, "value"), target.field->type, JsonKey(path, "value"), p);
   return [target, value](ScenarioRun& run) {
     Resolved r = run.Resolve(target);
     if (!r.owner) return Failed(target.text + ": " + r.why);
@@ -287,7 +287,7 @@ Step CompileActive(const json& s, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(s, path, {"active", "value"});
   Target target = p.ParseTarget(s["active"], JsonKey(path, "active"));
   if (!s.contains("value")) p.Fail(path, "an active step needs a \"value\"");
-  bool value = p.Bool(s["value"], JsonKey(path, "value"));
+  bool value = p.Bool(p.Need(s, path, "value"), JsonKey(path, "value"));
   return [target, value](ScenarioRun& run) {
     Resolved r = run.Resolve(target);
     if (!r.object) return NoObject(target, r);
@@ -437,7 +437,7 @@ Check CompileValueCheck(const json& c, const std::string& path, ScenarioParser& 
   Target target = p.ParseTarget(c["value"], JsonKey(path, "value"));
   if (target.kind != Target::Kind::Field) p.Fail(JsonKey(path, "value"), "expected \"Type.field\"");
   if (!c.contains("is")) p.Fail(path, "a value check needs \"is\"");
-  WrittenValue is = CompileValue(c["is"], TargetFieldType(target), JsonKey(path, "is"), p);
+  WrittenValue is = CompileValue(p.Need(c, path, "is"), TargetFieldType(target), JsonKey(path, "is"), p);
   double tol = c.contains("tol") ? p.Number(c["tol"], JsonKey(path, "tol")) : 1e-4;
   return [=](ScenarioRun& run) {
     std::string expected = target.text + " = " + Describe(is);
@@ -451,7 +451,7 @@ Check CompilePrefCheck(const json& c, const std::string& path, ScenarioParser& p
   p.AllowKeys(c, path, {"pref", "is"});
   std::string key = p.Text(c["pref"], JsonKey(path, "pref"));
   if (!c.contains("is")) p.Fail(path, "a pref check needs \"is\"");
-  int is = p.Integer(c["is"], JsonKey(path, "is"));
+  int is = p.Integer(p.Need(c, path, "is"), JsonKey(path, "is"));
   return [=](ScenarioRun& run) {
     auto* prefs = PrefsOf(run);
     if (!prefs) return Holds(false, key + " = " + std::to_string(is), "no preference store");

@@ -131,6 +131,8 @@ class ScenarioParser {
   [[noreturn]] void Fail(const std::string& path, const std::string& reason) const;
   // Every key of `object` must be one of these.
   void AllowKeys(const nlohmann::json& object, const std::string& path, std::initializer_list<std::string_view> keys) const;
+  // The value of a key the step or check needs: "missing key 'is'" when it is not there.
+  const nlohmann::json& Need(const nlohmann::json& object, const std::string& path, const std::string& key) const;
   double Number(const nlohmann::json& v, const std::string& path) const;
   // A duration of game time: 0 to kMaxStepSeconds.
   double Seconds(const nlohmann::json& v, const std::string& path) const;

@@ -100,6 +100,13 @@ void ScenarioParser::AllowKeys(const json& object, const std::string& path,
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) Fail(JsonKey(path, key), "unknown key '" + key + "'");
 }
 
+const json& ScenarioParser::Need(const json& object, const std::string& path, const std::string& key) const {
+  if (!object.is_object()) Fail(path, "expected an object");
+  auto it = object.find(key);
+  if (it == object.end()) Fail(path, "missing key '" + key + "'");
+  return *it;
+}
+
 double ScenarioParser::Number(const json& v, const std::string& path) const {
   if (!v.is_number()) Fail(path, "expected a number, got " + std::string(platform::JsonKindName(v)));
   return v.get<double>();

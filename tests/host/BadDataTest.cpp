@@ -22,7 +22,8 @@ struct Outcome {
 };
 
 Outcome RunGame(const fs::path& assets) {
-  std::string command = std::string(CATGAME_BINARY) + " --headless --fresh --seconds 0.2 --log-level error --assets '" +
+  // From a folder of its own, so nothing is found by a path relative to the source tree.
+  std::string command = "cd '" + assets.parent_path().string() + "' && " + std::string(CATGAME_BINARY) + " --headless --fresh --seconds 0.2 --log-level error --assets '" +
                         assets.string() + "' 2>&1";
   Outcome o;
   FILE* pipe = popen(command.c_str(), "r");
@@ -72,6 +73,9 @@ TEST(BadData, OwnDataStopsTheStartAndAServiceConfigFallsBack) {
     Outcome o = RunGame(assets);
     EXPECT_EQ(o.code, c.code) << c.file << "\n" << o.output;
     EXPECT_NE(o.output.find(c.said), std::string::npos) << c.file << "\n" << o.output;
+    // The folder's other files still serve: the remote configuration comes from this run's assets.
+    if (c.code == 0)
+      EXPECT_EQ(o.output.find("Remote configuration fetch failed"), std::string::npos) << c.file << "\n" << o.output;
   }
   // A folder where the first scene's file belongs says so.
   fs::remove_all(assets);

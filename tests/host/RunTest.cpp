@@ -59,3 +59,30 @@ TEST(Run, ACheckOnlyScenarioReadRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step or check without a key it needs is refused by name, never read past.
+TEST(Run, AStepOrCheckWithoutAKeyItNeedsIsRefused) {
+  host::ScenarioOptions options;
+  options.assetsDir = host::DefaultAssetsDir();
+  options.checkOnly = true;
+  struct Case {
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {R"({"steps": [{"expect": {"text": "path:GamePlayCanvas/LevelTxt"}}]})", "s.json: steps[0].expect: missing key 'is'"},
+      {R"({"steps": [{"expect": {"fill": "path:GamePlayCanvas/Bar"}}]})", "s.json: steps[0].expect: missing key 'near'"},
+      {R"({"steps": [{"expect": {"pref": "Quest"}}]})", "s.json: steps[0].expect: a pref check needs \"is\""},
+      {R"({"steps": [{"active": "path:GamePlayCanvas"}]})", "s.json: steps[0]: an active step needs a \"value\""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(host::RunScenarioText(c.text, "s.json", options, out), 2) << c.text;
+    EXPECT_EQ(out.str(), std::string(c.said) + "\n");
+  }
+}
+
+}  // namespace
+

@@ -120,7 +120,7 @@ Step CompileAim(const json& s, const std::string& path, ScenarioParser& p) {
 Check CompileTextCheck(const json& c, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(c, path, {"text", "is"});
   Target target = p.ParseTarget(c["text"], JsonKey(path, "text"));
-  std::string want = p.Text(c["is"], JsonKey(path, "is"));
+  std::string want = p.Text(p.Need(c, path, "is"), JsonKey(path, "is"));
   return [=](ScenarioRun& run) {
     Resolved r = run.Resolve(target);
     platform::Text* text = r.component ? dynamic_cast<platform::Text*>(r.component) : nullptr;
@@ -133,7 +133,7 @@ Check CompileTextCheck(const json& c, const std::string& path, ScenarioParser& p
 Check CompileFillCheck(const json& c, const std::string& path, ScenarioParser& p) {
   p.AllowKeys(c, path, {"fill", "near", "tol"});
   Target target = p.ParseTarget(c["fill"], JsonKey(path, "fill"));
-  double want = p.Number(c["near"], JsonKey(path, "near"));
+  double want = p.Number(p.Need(c, path, "near"), JsonKey(path, "near"));
   double tol = c.contains("tol") ? p.Number(c["tol"], JsonKey(path, "tol")) : 1e-4;
   return [=](ScenarioRun& run) {
     Resolved r = run.Resolve(target);

@@ -23,6 +23,8 @@ void SetUpServices(platform::World& world, const RunConfig& config) {
   services::ServicesOptions options;
   std::string error;
   std::string configDir = (std::filesystem::path(config.assetsDir) / "config").string();
+  // Served from this run's assets even when another file of the folder is refused.
+  options.remoteConfig.source = (std::filesystem::path(configDir) / "remote-config.json").string();
   if (!services::LoadServicesConfig(configDir, options, error))
     platform::Log::Errorf("Services: {} (running with the built-in defaults)", error);
   if (!config.remoteConfigUrl.empty()) options.remoteConfig.source = config.remoteConfigUrl;
