@@ -103,7 +103,6 @@ TEST(MoleGame, ARoundRaisesOneMoleEveryNineTenthsAndEndsWithTheSuccessPanel) {
   EXPECT_NEAR(b.spot->transform().localPosition().z, 5.92f, 1e-4f);
   w.Run(0.22f);
   EXPECT_EQ(b.Up(), 1);
-  int first = b.game->curr;
   // Each step brings another mole up; never the same one twice in a row.
   for (int step = 0; step < 20; ++step) {
     int before = b.game->curr;
@@ -111,8 +110,7 @@ TEST(MoleGame, ARoundRaisesOneMoleEveryNineTenthsAndEndsWithTheSuccessPanel) {
     EXPECT_NE(b.game->curr, before) << step;
     EXPECT_LE(b.Up(), 2);
   }
-  (void)first;
-  w.Run(45 - 0.32f - 18 - 0.1f);
+  w.Run(44.9f - 18.32f);  // 44.9 s since the play button
   EXPECT_FALSE(b.success->activeSelf());
   w.Run(0.2f);
   EXPECT_TRUE(b.success->activeSelf());
