@@ -116,6 +116,36 @@ void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWhileMomChases)->Unit(benchmark::kMicrosecond);
 
+// The street fighter running at the cat while the mouse house's game runs: its three mice wander
+// the playroom on their agents, and Mom chases as ever.
+void BM_GameplayFrameWithTheFighterAndTheMice(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  auto* fighter = w.ok ? w.world->FindObjectOfType<EnemyAI>() : nullptr;
+  auto* house = w.ok ? w.world->FindObjectOfType<MouseMachine>() : nullptr;
+  if (!fighter || !house) {
+    state.SkipWithError("the gameplay scene did not load into a chase with the fighter and the mouse house");
+    return;
+  }
+  PlayerDetection& cat = *PlayerDetection::instance;
+  cat.transform().SetPosition({24.0f, 0.32f, -9.0f});
+  house->PlayGame();
+  house->StartGame();
+  w.Step(1.0f);
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    house->Playtime = 45;
+    w.world->Step(kFrame);
+    if (w.NeedsReset()) {
+      state.PauseTiming();
+      w.Reset();
+      state.ResumeTiming();
+    }
+  }
+  if (!house->isPlaying || !fighter->gameObject().activeSelf()) state.SkipWithError("the mouse game or the fighter stopped");
+}
+BENCHMARK(BM_GameplayFrameWithTheFighterAndTheMice)->Unit(benchmark::kMicrosecond);
+
 // A shot always on its way to Mom from high above her, and the electric effect always on her.
 // Each reset lets Mom chase for a moment; she is put back before she reaches the cat.
 struct ShotWorld {
@@ -206,36 +236,6 @@ void BM_GameplayFrameWithTheBatAtTheCar(benchmark::State& state) {
   if (!cat.Baseball || !cat.Baseball->activeSelf()) state.SkipWithError("the cat lost its bat");
 }
 BENCHMARK(BM_GameplayFrameWithTheBatAtTheCar)->Unit(benchmark::kMicrosecond);
-
-// The street fighter running at the cat while the mouse house's game runs: its three mice wander
-// the playroom on their agents, and Mom chases as ever.
-void BM_GameplayFrameWithTheFighterAndTheMice(benchmark::State& state) {
-  platform::LogCapture quiet;
-  ChaseWorld w;
-  auto* fighter = w.ok ? w.world->FindObjectOfType<EnemyAI>() : nullptr;
-  auto* house = w.ok ? w.world->FindObjectOfType<MouseMachine>() : nullptr;
-  if (!fighter || !house) {
-    state.SkipWithError("the gameplay scene did not load into a chase with the fighter and the mouse house");
-    return;
-  }
-  PlayerDetection& cat = *PlayerDetection::instance;
-  cat.transform().SetPosition({24.0f, 0.32f, -9.0f});
-  house->PlayGame();
-  house->StartGame();
-  w.Step(1.0f);
-  for (auto _ : state) {
-    GameManager::instance->SurvivalTime = 20;
-    house->Playtime = 45;
-    w.world->Step(kFrame);
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
-  }
-  if (!house->isPlaying || !fighter->gameObject().activeSelf()) state.SkipWithError("the mouse game or the fighter stopped");
-}
-BENCHMARK(BM_GameplayFrameWithTheFighterAndTheMice)->Unit(benchmark::kMicrosecond);
 
 btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
