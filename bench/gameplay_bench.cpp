@@ -4,7 +4,9 @@
 // layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
+#include "game/gameplay/characters/EnemyAI.h"
 #include "game/gameplay/characters/Granny.h"
+#include "game/gameplay/characters/MouseMachine.h"
 #include "game/gameplay/core/GameManager.h"
 #include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
@@ -113,6 +115,36 @@ void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
   if (!Granny::instance->FollowPlayer || !Granny::instance->Isplaying) state.SkipWithError("the chase ended");
 }
 BENCHMARK(BM_GameplayFrameWhileMomChases)->Unit(benchmark::kMicrosecond);
+
+// The street fighter running at the cat while the mouse house's game runs: its three mice wander
+// the playroom on their agents, and Mom chases as ever.
+void BM_GameplayFrameWithTheFighterAndTheMice(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  auto* fighter = w.ok ? w.world->FindObjectOfType<EnemyAI>() : nullptr;
+  auto* house = w.ok ? w.world->FindObjectOfType<MouseMachine>() : nullptr;
+  if (!fighter || !house) {
+    state.SkipWithError("the gameplay scene did not load into a chase with the fighter and the mouse house");
+    return;
+  }
+  PlayerDetection& cat = *PlayerDetection::instance;
+  cat.transform().SetPosition({24.0f, 0.32f, -9.0f});
+  house->PlayGame();
+  house->StartGame();
+  w.Step(1.0f);
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    house->Playtime = 45;
+    w.world->Step(kFrame);
+    if (w.NeedsReset()) {
+      state.PauseTiming();
+      w.Reset();
+      state.ResumeTiming();
+    }
+  }
+  if (!house->isPlaying || !fighter->gameObject().activeSelf()) state.SkipWithError("the mouse game or the fighter stopped");
+}
+BENCHMARK(BM_GameplayFrameWithTheFighterAndTheMice)->Unit(benchmark::kMicrosecond);
 
 // A shot always on its way to Mom from high above her, and the electric effect always on her.
 // Each reset lets Mom chase for a moment; she is put back before she reaches the cat.

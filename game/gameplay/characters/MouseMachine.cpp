@@ -1,10 +1,10 @@
 #include "game/gameplay/characters/MouseMachine.h"
 
+#include "game/gameplay/characters/Mouse.h"
+#include "game/gameplay/core/GameplayHelpers.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Text.h"
-
-// The mini-game is filled in later; the members exist so the player controller and the scene bind
-// against them, and each does nothing.
 
 void MouseMachine::Register(platform::TypeBuilder<MouseMachine>& t) {
   using M = MouseMachine;
@@ -26,9 +26,52 @@ void MouseMachine::Register(platform::TypeBuilder<MouseMachine>& t) {
 }
 PLATFORM_REGISTER_COMPONENT(MouseMachine);
 
-void MouseMachine::PlayBtnStatus(bool) {}
-void MouseMachine::PlayGame() {}
-void MouseMachine::StartGame() {}
-void MouseMachine::MouseMove() {}
-void MouseMachine::StopGame() {}
-void MouseMachine::DoorClose() {}
+void MouseMachine::PlayBtnStatus(bool en) { gamecore::Show(PlayBtn, en && !isPlaying); }
+
+void MouseMachine::PlayGame() {
+  gamecore::Show(PlayBtn, false);
+  gamecore::Show(Particles, false);
+  isPlaying = true;
+  gamecore::Show(TutorialPanel, true);
+}
+
+// The time can run out while the instructions are still up; a start after that only closes them,
+// or the door would open on mice that nothing calls home.
+void MouseMachine::StartGame() {
+  gamecore::Show(TutorialPanel, false);
+  if (!isPlaying) return;
+  gamecore::Show(InGame, true);
+  if (anim) anim->SetBool("isOpen", true);
+  Invoke("MouseMove", kReleaseDelay);
+}
+
+void MouseMachine::MouseMove() {
+  for (auto& entry : Mouse)
+    if (auto* mouse = entry ? entry->GetComponent<::Mouse>() : nullptr) mouse->MouseMoveStart();
+}
+
+void MouseMachine::Update() {
+  if (!isPlaying) return;
+  Playtime -= world().deltaTime();
+  gamecore::SetText(TimerTxt, platform::FormatTimer(Playtime));
+  if (Playtime <= 0) {
+    isPlaying = false;
+    StopGame();
+  }
+}
+
+void MouseMachine::StopGame() {
+  CancelInvoke("MouseMove");
+  Playtime = kRoundSeconds;
+  gamecore::SetText(TimerTxt, platform::FormatTimer(kRoundSeconds));
+  gamecore::Show(InGame, false);
+  for (auto& entry : Mouse)
+    if (auto* mouse = entry ? entry->GetComponent<::Mouse>() : nullptr) mouse->ResetMouse();
+  Invoke("DoorClose", kDoorCloseDelay);
+}
+
+void MouseMachine::DoorClose() {
+  if (anim) anim->SetBool("isOpen", false);
+  isPlaying = false;
+  gamecore::Show(Particles, true);
+}
