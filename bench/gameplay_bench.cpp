@@ -4,7 +4,11 @@
 // layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
+#include "game/gameplay/characters/Baby.h"
+#include "game/gameplay/characters/CharacterMOve.h"
 #include "game/gameplay/characters/Granny.h"
+#include "game/gameplay/characters/Random_Runner_General.h"
+#include "game/gameplay/characters/TrafficManager.h"
 #include "game/gameplay/core/GameManager.h"
 #include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
@@ -204,6 +208,40 @@ void BM_GameplayFrameWithTheBatAtTheCar(benchmark::State& state) {
   if (!cat.Baseball || !cat.Baseball->activeSelf()) state.SkipWithError("the cat lost its bat");
 }
 BENCHMARK(BM_GameplayFrameWithTheBatAtTheCar)->Unit(benchmark::kMicrosecond);
+
+// The level's life at its fullest while Mom chases: the baby, the office workers and the street
+// walkers on their legs, both lanes' cars driving and every street cat out in its pose.
+void BM_GameplayFrameWithEveryWalkerAndTheStreetFull(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  if (!w.ok) {
+    state.SkipWithError("the gameplay scene did not load into a chase");
+    return;
+  }
+  auto* traffic = w.world->FindObjectOfType<TrafficManager>();
+  if (!traffic) {
+    state.SkipWithError("no traffic in the scene");
+    return;
+  }
+  for (size_t i = 0; i < traffic->Cat.size(); ++i) traffic->EnableCats();
+  w.Step(traffic->time * static_cast<float>(traffic->TrafficLine1.size()) + 0.5f);
+  size_t walkers = w.world->FindObjectsOfType<Baby>().size() + w.world->FindObjectsOfType<CharacterMOve>().size() +
+                   w.world->FindObjectsOfType<Random_Runner_General>().size();
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    w.world->Step(kFrame);
+    if (w.NeedsReset()) {
+      state.PauseTiming();
+      w.Reset();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["walkers"] = static_cast<double>(walkers);
+  for (auto& lane : {&traffic->TrafficLine1, &traffic->TrafficLine2})
+    for (auto& car : *lane)
+      if (!car || !car->activeSelf()) state.SkipWithError("a lane was not full");
+}
+BENCHMARK(BM_GameplayFrameWithEveryWalkerAndTheStreetFull)->Unit(benchmark::kMicrosecond);
 
 btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
