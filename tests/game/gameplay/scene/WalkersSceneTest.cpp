@@ -190,8 +190,8 @@ TEST(ShippingTraffic, CarsComeOneAfterAnotherInBothLanesAndTheCatsWaitForTheCat)
   EXPECT_GT(platform::Distance(traffic->TrafficLine1[0]->transform().position(), first), 1.0f) << "it drives";
   EXPECT_EQ(shown(traffic->Cat), 0u) << "the cats wait for the cat";
 
-  // The cat steps through the kitchen's street door onto the lanes: a cat a 2 s, each in its pose.
-  PlayerDetection::instance->transform().SetPosition({15, 0.32f, 2});
+  // The cat comes through the kitchen's street door: a cat every 2 s, each in its pose.
+  PlayerDetection::instance->transform().SetPosition({13.2f, 0.32f, -2.2f});
   s.Seconds(0.2f);
   EXPECT_EQ(shown(traffic->Cat), 1u);
   s.Seconds(2.0f * static_cast<float>(traffic->Cat.size()));
