@@ -4,9 +4,13 @@
 // layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
+#include "game/gameplay/characters/Baby.h"
+#include "game/gameplay/characters/CharacterMOve.h"
 #include "game/gameplay/characters/EnemyAI.h"
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/characters/MouseMachine.h"
+#include "game/gameplay/characters/Random_Runner_General.h"
+#include "game/gameplay/characters/TrafficManager.h"
 #include "game/gameplay/core/GameManager.h"
 #include "game/gameplay/items/GunShot.h"
 #include "game/gameplay/items/Item.h"
@@ -237,13 +241,47 @@ void BM_GameplayFrameWithTheBatAtTheCar(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWithTheBatAtTheCar)->Unit(benchmark::kMicrosecond);
 
+// The level's life at its fullest while Mom chases: the baby, the office workers and the street
+// walkers on their legs, both lanes' cars driving and every street cat out in its pose.
+void BM_GameplayFrameWithEveryWalkerAndTheStreetFull(benchmark::State& state) {
+  platform::LogCapture quiet;
+  ChaseWorld w;
+  if (!w.ok) {
+    state.SkipWithError("the gameplay scene did not load into a chase");
+    return;
+  }
+  auto* traffic = w.world->FindObjectOfType<TrafficManager>();
+  if (!traffic) {
+    state.SkipWithError("no traffic in the scene");
+    return;
+  }
+  for (size_t i = 0; i < traffic->Cat.size(); ++i) traffic->EnableCats();
+  w.Step(traffic->time * static_cast<float>(traffic->TrafficLine1.size()) + 0.5f);
+  size_t walkers = w.world->FindObjectsOfType<Baby>().size() + w.world->FindObjectsOfType<CharacterMOve>().size() +
+                   w.world->FindObjectsOfType<Random_Runner_General>().size();
+  for (auto _ : state) {
+    GameManager::instance->SurvivalTime = 20;
+    w.world->Step(kFrame);
+    if (w.NeedsReset()) {
+      state.PauseTiming();
+      w.Reset();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["walkers"] = static_cast<double>(walkers);
+  for (auto& lane : {&traffic->TrafficLine1, &traffic->TrafficLine2})
+    for (auto& car : *lane)
+      if (!car || !car->activeSelf()) state.SkipWithError("a lane was not full");
+}
+BENCHMARK(BM_GameplayFrameWithEveryWalkerAndTheStreetFull)->Unit(benchmark::kMicrosecond);
+
 btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
 
 // The chase world's bodies and navigation straight on the libraries: each enabled collider as the
 // shape it describes at its world placement (static, kinematic or dynamic by its rigid body),
 // triggers without contact response, Bullet's default groups, the scene's navigation mesh with
-// Mom's agent settings in a crowd of its own.
+// Mom's agent settings in a crowd of its own, and the level's walkers in it with theirs.
 struct BareChase {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -265,6 +303,16 @@ struct BareChase {
   float catRadius = 0.3f, catHeight = 1;
   float accumulator = 0;
   int counts[3] = {0, 0, 0};  // static, kinematic, dynamic
+  // The walkers' agents and bodies; each walks back and forth between where it stood and its leg's end.
+  struct Walker {
+    int index;
+    btRigidBody* body;
+    platform::Vec3 target;
+    platform::Vec3 from;
+  };
+  std::vector<std::pair<const platform::NavMeshAgent*, btRigidBody*>> walkerBodies;
+  std::vector<Walker> walkers;
+  size_t bodyCount = 0;
 
   explicit BareChase(ChaseWorld& source) {
     using namespace platform;
@@ -281,7 +329,13 @@ struct BareChase {
               catHeight = mover->height;
               continue;  // the cat's body is the queries below, as the mover makes them
             }
-            Add(o, *c, &o == momObject || o.GetComponentInParent<NavMeshAgent>() == Granny::instance->agent.get());
+            const NavMeshAgent* carrier = o.GetComponentInParent<NavMeshAgent>();
+            const bool mine = &o == momObject || carrier == Granny::instance->agent.get();
+            Add(o, *c, mine);
+            // A walker's body follows its agent as Mom's does.
+            if (!mine && carrier && carrier->isActiveAndEnabled() && bodies.size() > bodyCount)
+              walkerBodies.push_back({carrier, bodies.back().get()});
+            bodyCount = bodies.size();
           }
         },
         false);
@@ -310,6 +364,29 @@ struct BareChase {
     momStart = source.momStart;
     mom = crowd->addAgent(&momStart.x, &p);
     Chase();
+    // The level's walkers, each with its own settings, on the leg it is on.
+    for (auto& [agentOf, body] : walkerBodies) {
+      dtCrowdAgentParams wp = p;
+      wp.radius = agentOf->radius;
+      wp.height = agentOf->height;
+      wp.maxAcceleration = agentOf->acceleration;
+      wp.maxSpeed = agentOf->speed;
+      wp.collisionQueryRange = wp.radius * 12;
+      wp.pathOptimizationRange = wp.radius * 30;
+      const Vec3 at = agentOf->transform().position();
+      const int index = crowd->addAgent(&at.x, &wp);
+      if (index < 0) continue;
+      walkers.push_back({index, body, agentOf->destination(), at});
+      MoveTo(walkers.back().index, walkers.back().target);
+    }
+  }
+
+  void MoveTo(int agent, platform::Vec3 target) {
+    const float extents[3] = {2, 4, 2};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(&target.x, extents, &filter, &ref, nearest);
+    crowd->requestMoveTarget(agent, ref, nearest);
   }
 
   ~BareChase() {
@@ -362,7 +439,7 @@ struct BareChase {
     auto body = std::make_unique<btRigidBody>(info);
     if (c.isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // Mom's body is moved by her agent: a kinematic body, with or without a rigid body of its own.
-    const bool kinematic = !dynamic && (rb || isMom);
+    const bool kinematic = !dynamic && (rb || isMom || o.GetComponentInParent<NavMeshAgent>());
     if (kinematic) {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
@@ -408,6 +485,17 @@ struct BareChase {
       btTransform placed = momBody->getWorldTransform();
       placed.setOrigin(btVector3(at[0], at[1] + 1, at[2]));
       momBody->getMotionState() ? momBody->getMotionState()->setWorldTransform(placed) : momBody->setWorldTransform(placed);
+    }
+    for (Walker& walker : walkers) {
+      const float* p = crowd->getAgent(walker.index)->npos;
+      const platform::Vec3 here(p[0], p[1], p[2]);
+      btTransform placed = walker.body->getWorldTransform();
+      placed.setOrigin(btVector3(p[0], p[1] + 0.5f, p[2]));
+      walker.body->setWorldTransform(placed);
+      if (platform::Distance(here, walker.target) < 2) {
+        std::swap(walker.target, walker.from);
+        MoveTo(walker.index, walker.target);
+      }
     }
     if (platform::Distance(platform::Vec3(at[0], at[1], at[2]), cat) < 3) {
       crowd->removeAgent(mom);

@@ -153,6 +153,7 @@ void Item::OnCollisionEnter(const platform::Contact& other) {
   GameObject* obj = other.gameObject.get();
   if (!obj) return;
   if (ItemPicked && attack) {
+    EndFlight();
     SetLayerByName("GroundedItem");
     ItemPicked = false;
     if (rb) rb->useGravity = true;
@@ -183,6 +184,7 @@ void Item::OnCollisionEnter(const platform::Contact& other) {
 void Item::OnTriggerEnter(const platform::Contact& other) {
   GameObject* obj = other.gameObject.get();
   if (!obj || !(ItemPicked && attack)) return;
+  EndFlight();
   SetLayerByName("GroundedItem");
   ItemPicked = false;
   if (rb) rb->useGravity = true;
@@ -199,6 +201,10 @@ void Item::OnTriggerEnter(const platform::Contact& other) {
   Knock();
   DestroyItem();
 }
+
+void Item::EndFlight() { flightEndedAt = world().time().fixedTime; }
+
+bool Item::InAimedFlightThisStep() const { return attack || flightEndedAt == world().time().fixedTime; }
 
 void Item::HitItem() {
   if (ItemPieces) {

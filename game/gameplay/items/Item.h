@@ -31,6 +31,9 @@ class Item : public platform::Component {
   float t = 0;                                     // seconds of the move into the hand
   const float speed = 30;                          // flight speed, units per second
   bool attack = false;                             // in aimed flight
+  // The fixed time of the step whose contact ended the last aimed flight (-1: none yet). Others
+  // touched in that step were met in flight, whether their callback ran before ours or after.
+  double flightEndedAt = -1;
   bool hit = false;                                // the last flight has ended
   platform::Vec3 target{0};
   std::shared_ptr<platform::AudioClip> HitGrannyFx, DropSoundFx, BreakSound;
@@ -58,7 +61,11 @@ class Item : public platform::Component {
   void HitItem();
   void SpecialPartclesOn();
 
+  // In aimed flight, or it ended in this very fixed step.
+  bool InAimedFlightThisStep() const;
+
  private:
+  void EndFlight();
   void DestroyItem();
   void PlaySound(const std::shared_ptr<platform::AudioClip>& clip);
   // The explosion force of every impact: 200 from the item's own position, radius 5.
