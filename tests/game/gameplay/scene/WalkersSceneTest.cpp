@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -153,9 +155,14 @@ TEST(ShippingWalkers, EveryWalkerStandsOnTheMeshAndWalksForAMinuteWithoutAWarnin
   }
   EXPECT_TRUE(InOffice(start[0]) && InOffice(start[1]) && InOffice(start[2]));
   EXPECT_TRUE(InStreet(start[3]) && InStreet(start[4]) && InStreet(start[5]));
-  s.Seconds(60);
-  for (size_t i = 0; i < walkers.size(); ++i)
-    EXPECT_GT(platform::Distance(walkers[i]->transform().position(), start[i]), 0.5f) << walkers[i]->Path();
+  // Legs are random and may lead back near the start: what counts is how far each got.
+  std::vector<float> farthest(walkers.size(), 0.0f);
+  for (int second = 0; second < 60; ++second) {
+    s.Seconds(1);
+    for (size_t i = 0; i < walkers.size(); ++i)
+      farthest[i] = std::max(farthest[i], platform::Distance(walkers[i]->transform().position(), start[i]));
+  }
+  for (size_t i = 0; i < walkers.size(); ++i) EXPECT_GT(farthest[i], 0.5f) << walkers[i]->Path();
   for (auto& text : s.Problems()) ADD_FAILURE() << "logged: " << text;
 }
 
