@@ -635,13 +635,20 @@ void World::Step(float frameSeconds) {
 
   mainThread_.RunPending();
   input_.BeginFrame();
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (!paused_ || systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
-  if (paused_) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
-    return;
+  if (pausedAtStart) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
+    if (paused_) {
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+      return;
+    }
+    // The ad closed: this frame runs, and the others take their input step now.
+    time_.frameCount++;
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (!systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
+  } else {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(time_.deltaTime);
   }
-  if (pausedAtStart) time_.frameCount++;  // the ad closed: this frame runs
   RunStarts();
 
   const float fixed = time_.fixedDeltaTime;
