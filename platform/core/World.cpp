@@ -622,6 +622,8 @@ GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotatio
 // 11. end of frame: end-of-frame waits, deferred destroys, requested work such as a scene load,
 //     then the systems' end of frame (the preference store commits here);
 // 12. the host draws (outside the world).
+// Paused behind a full-screen ad, a step is 1, the input of the systems that run while paused,
+// and their end of frame, with no scaled time; it goes on from 2 when the ad closes in that input.
 void World::Step(float frameSeconds) {
   if (!(frameSeconds >= 0)) frameSeconds = 0;  // negative or NaN
   const bool pausedAtStart = paused_;
