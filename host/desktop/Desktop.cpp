@@ -69,7 +69,12 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
 
   // The overlay's close button decides how a full-screen ad ends, so it must not end by itself.
   services::Services* services = services::Services::Of(world);
-  if (services) services->adNetworks().SetEndAutomatically(false);
+  // ...and the game waits behind it, paused, as on a phone.
+  const bool pausedBehindAds = services && services->adNetworks().pausesBehindAds();
+  if (services) {
+    services->adNetworks().SetEndAutomatically(false);
+    services->adNetworks().SetPauseBehindAds(true);
+  }
   // A shared text lands on the system clipboard.
   if (services)
     services->simulatedAndroid().SetClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
@@ -189,7 +194,10 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
   if (options.sound)
     if (platform::Audio* audio = world.Get<platform::Audio>())
       audio->SetBackend(std::make_unique<platform::RecordingAudioBackend>());
-  if (services) services->adNetworks().SetEndAutomatically(true);
+  if (services) {
+    services->adNetworks().SetEndAutomatically(true);
+    services->adNetworks().SetPauseBehindAds(pausedBehindAds);
+  }
   if (device) device->SetDesktopLinks(linksBefore);
   input.ReleaseAll();
   world.input().screenSize = platform::Vec2(0);  // no screen once the window is gone

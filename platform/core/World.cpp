@@ -623,6 +623,8 @@ GameObject* World::Instantiate(GameObject& original, Vec3 position, Quat rotatio
 // 11. end of frame: end-of-frame waits, deferred destroys, requested work such as a scene load,
 //     then the systems' end of frame (the preference store commits here);
 // 12. the host draws (outside the world).
+// Paused behind a full-screen ad, a step is 1, the input of the systems that run while paused,
+// and their end of frame, with no scaled time; it goes on from 2 when the ad closes in that input.
 void World::Step(float frameSeconds) {
   if (!(frameSeconds >= 0)) frameSeconds = 0;  // negative or NaN
   const bool pausedAtStart = paused_;
@@ -636,13 +638,20 @@ void World::Step(float frameSeconds) {
 
   mainThread_.RunPending();
   input_.BeginFrame();
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (!paused_ || systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
-  if (paused_) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
-    return;
+  if (pausedAtStart) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
+    if (paused_) {
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+      return;
+    }
+    // The ad closed: this frame runs, and the others take their input step now.
+    time_.frameCount++;
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (!systems_[i]->RunsWhilePaused()) systems_[i]->OnInput(time_.deltaTime);
+  } else {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(time_.deltaTime);
   }
-  if (pausedAtStart) time_.frameCount++;  // the ad closed: this frame runs
   RunStarts();
 
   const float fixed = time_.fixedDeltaTime;

@@ -178,8 +178,8 @@ class World {
   // step advances the unscaled time and the wall clock, runs the main-thread queue and the input
   // step of the systems that run while paused (the outside services: the ad counts down and the
   // networks call back), commits what they changed, and nothing else: no frame for the
-  // components, no scaled time. When the pause lifts during that input step, the rest of the frame
-  // runs as usual.
+  // components, no scaled time. A frame in whose input step the pause begins or lifts runs to its
+  // end as usual.
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
   // Sends the quit callbacks (once) and marks the run as over.

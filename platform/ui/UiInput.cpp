@@ -49,7 +49,7 @@ void UiInput::ApplyFinger(const Queued& q) {
   fingers_.erase(it);
   UiPointerHandler* h = finger.handler.get();
   if (!h || !h->isActiveAndEnabled()) return;
-  // The way from the last frame's point to the release is part of the drag, however few frames
+  // The way from the last frame's point to the release still counts in the drag, however few frames
   // the drag took.
   if (q.point != finger.sent) Drag(world_, *h, q.point);
   if (h->isActiveAndEnabled()) Up(world_, *h, q.point);

@@ -2,6 +2,8 @@
 
 #include "platform/core/World.h"
 
+#include <utility>
+
 namespace services {
 namespace {
 
@@ -77,7 +79,8 @@ bool AdNetworks::Begin(ShowingAd ad, std::function<void()> onShown, std::functio
   // As on a phone: the ad's screen takes the focus from the game, which pauses behind it, before
   // it reports itself shown.
   world_.SendApplicationFocus(false);
-  if (pauseBehindAds_) world_.SetPaused(true);
+  pausedWorld_ = pauseBehindAds_;
+  if (pausedWorld_) world_.SetPaused(true);
   if (onShown) onShown();
   return true;
 }
@@ -96,7 +99,8 @@ void AdNetworks::Tick() {
   onEnded_ = nullptr;
   showing_.reset();
   closeRequested_ = false;
-  if (pauseBehindAds_) world_.SetPaused(false);
+  // The ad that paused the world resumes it, whatever was set since.
+  if (std::exchange(pausedWorld_, false)) world_.SetPaused(false);
   world_.SendApplicationFocus(true);
   if (onEnded) onEnded(outcome);
 }

@@ -41,6 +41,7 @@ class AdNetworks {
   void SetEndAutomatically(bool automatic) { endAutomatically_ = automatic; }
   // Whether the world pauses while a full-screen ad is on screen.
   void SetPauseBehindAds(bool pause) { pauseBehindAds_ = pause; }
+  bool pausesBehindAds() const { return pauseBehindAds_; }
 
   // ---- The full-screen slot ----
   const ShowingAd* Showing() const { return showing_ ? &*showing_ : nullptr; }
@@ -75,6 +76,7 @@ class AdNetworks {
   bool closeRequested_ = false;
   bool endAutomatically_ = true;
   bool pauseBehindAds_ = false;
+  bool pausedWorld_ = false;  // the ad on screen paused the world
   std::function<bool()> online_;
 };
 

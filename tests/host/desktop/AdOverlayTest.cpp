@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 namespace host::testing {
+
+class FrameCounter : public platform::Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
 namespace {
 
 void Click(int x, int y) {
@@ -37,8 +44,10 @@ TEST(AdOverlay, TheAdStaysUntilItsCloseButtonAndClosingEarlyGivesNoReward) {
   int rewards = 0, hidden = 0;
   s.max().Events(services::MaxFullScreenFormat::Rewarded).ReceivedReward += [&](const auto&...) { ++rewards; };
   s.max().Events(services::MaxFullScreenFormat::Rewarded).Hidden += [&](const auto&...) { ++hidden; };
-  s.max().Show(services::MaxFullScreenFormat::Rewarded, "rewarded-unit", "test", "");
+  auto* game = world.CreateObject("Game")->AddComponent<FrameCounter>();
 
+  int updatesAtShow = -1, updatesBehindTheAd = -1;
+  double gameTimeAtShow = -1, gameTimeBehindTheAd = -1;
   bool shownBeforeClick = false;
   DesktopOptions options;
   options.seconds = 1;
@@ -46,8 +55,15 @@ TEST(AdOverlay, TheAdStaysUntilItsCloseButtonAndClosingEarlyGivesNoReward) {
   options.vsync = false;
   options.sound = false;
   options.afterFrame = [&](platform::World&, int frame) {
+    if (frame == 1) s.max().Show(services::MaxFullScreenFormat::Rewarded, "rewarded-unit", "test", "");
+    if (frame == 2) {
+      updatesAtShow = game->updates;
+      gameTimeAtShow = world.time().time;
+    }
     if (frame == 5) {
       shownBeforeClick = s.adNetworks().Showing() != nullptr;
+      updatesBehindTheAd = game->updates - updatesAtShow;
+      gameTimeBehindTheAd = world.time().time - gameTimeAtShow;
       Click(640, 360);   // on the ad itself: nothing
       Click(1226, 54);   // the close button, top right
     }
@@ -56,7 +72,12 @@ TEST(AdOverlay, TheAdStaysUntilItsCloseButtonAndClosingEarlyGivesNoReward) {
   EXPECT_TRUE(shownBeforeClick);
   EXPECT_EQ(s.adNetworks().Showing(), nullptr);
   EXPECT_EQ(hidden, 1);
-  EXPECT_EQ(rewards, 0) << "closed after a quarter of a second of five";
+  EXPECT_EQ(rewards, 0) << "closed after a fifth of a second of five";
+  // The game was paused behind the ad, and went on once it closed.
+  EXPECT_EQ(updatesBehindTheAd, 0);
+  EXPECT_NEAR(gameTimeBehindTheAd, 0, 1e-9);
+  EXPECT_GT(game->updates, 10);
+  EXPECT_FALSE(world.paused());
 }
 
 }  // namespace

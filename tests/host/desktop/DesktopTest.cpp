@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -291,7 +292,7 @@ TEST_F(DesktopWindow, LinksReachTheDesktopOpenerWhileTheWindowRunsWebAndMailOnly
   device.OpenURL("https://example.com/after");
 
   std::vector<std::string> opened;
-  for (int i = 0; i < 300 && opened.size() < 2; ++i) {
+  for (int i = 0; i < 1000 && opened.size() < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     opened.clear();
     std::ifstream in(out);
@@ -303,6 +304,8 @@ TEST_F(DesktopWindow, LinksReachTheDesktopOpenerWhileTheWindowRunsWebAndMailOnly
   for (std::string line; std::getline(in, line);) opened.push_back(line);
   setenv("PATH", oldPath.c_str(), 1);
   std::filesystem::remove_all(dir);
+  // Each link has an opener of its own, and they may finish in either order.
+  std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/catgame/privacy", "mailto:support@example.com"}));
 }
 

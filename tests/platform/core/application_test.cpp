@@ -88,6 +88,7 @@ class AdScreen : public WorldSystem {
   bool RunsWhilePaused() const override { return true; }
   void OnInput(float) override {
     ++inputs;
+    if (std::exchange(openNow, false)) world_.SetPaused(true);
     if (closeAt >= 0 && world_.time().unscaledTime >= closeAt - 1e-9) {
       closeAt = -1;
       world_.SetPaused(false);
@@ -97,6 +98,7 @@ class AdScreen : public WorldSystem {
   World& world_;
   int inputs = 0, endOfFrames = 0;
   double closeAt = -1;
+  bool openNow = false;
 };
 
 class Keyboard : public WorldSystem {
@@ -108,34 +110,37 @@ class Keyboard : public WorldSystem {
 TEST_F(Application, BehindAFullScreenAdOnlyTheServicesAndTheUnscaledClockGoOn) {
   Recorder* a = MakeRecorded(world, "A");
   int delayed = 0;
-  world.scheduler().Schedule(a, "Later", world.time().time, 0.15, -1, [&] { ++delayed; });
+  world.scheduler().Schedule(a, "Later", world.time().time, 0.25, -1, [&] { ++delayed; });
   auto& ads = world.AddSystem<AdScreen>(world);
   auto& keys = world.AddSystem<Keyboard>();
   world.Step(0.1f);
+  ads.openNow = true;  // the ad takes the screen in this frame's input step: the frame still ends
+  world.Step(0.1f);
+  EXPECT_TRUE(world.paused());
   const int updates = a->updates;
+  EXPECT_EQ(updates, 2);
   const uint64_t frames = world.time().frameCount;
 
-  world.SetPaused(true);
-  ads.closeAt = 0.55;  // unscaled: closes inside the fifth paused step
+  ads.closeAt = 0.65;  // unscaled: closes inside the fifth paused step
   Frames(4);
   EXPECT_EQ(a->updates, updates) << "no frames for the components";
   EXPECT_EQ(a->lates, updates);
   EXPECT_EQ(delayed, 0) << "no scaled time for delayed calls";
-  EXPECT_NEAR(world.time().time, 0.1, 1e-6);
-  EXPECT_NEAR(world.time().unscaledTime, 0.5, 1e-6);
+  EXPECT_NEAR(world.time().time, 0.2, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 0.6, 1e-6);
   EXPECT_EQ(world.time().frameCount, frames);
-  EXPECT_EQ(ads.inputs, 5);
-  EXPECT_EQ(ads.endOfFrames, 5) << "what the services changed is committed";
-  EXPECT_EQ(keys.inputs, 1);
+  EXPECT_EQ(ads.inputs, 6);
+  EXPECT_EQ(ads.endOfFrames, 6) << "what the services changed is committed";
+  EXPECT_EQ(keys.inputs, 2);
 
   world.Step(0.1f);  // the ad closes in its input step: the rest of the frame runs, with no time
   EXPECT_FALSE(world.paused());
   EXPECT_EQ(a->updates, updates + 1);
-  EXPECT_EQ(keys.inputs, 2);
+  EXPECT_EQ(keys.inputs, 3);
   EXPECT_EQ(world.time().frameCount, frames + 1);
-  EXPECT_NEAR(world.time().time, 0.1, 1e-6);
+  EXPECT_NEAR(world.time().time, 0.2, 1e-6);
   world.Step(0.1f);
-  EXPECT_EQ(delayed, 1) << "0.15 s of play after it was asked for";
+  EXPECT_EQ(delayed, 1) << "0.25 s of play after it was asked for";
   EXPECT_EQ(a->updates, updates + 2);
 }
 
