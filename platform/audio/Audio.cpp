@@ -15,7 +15,7 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) return;
   backend_ = std::move(backend);
   recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
-  if (paused_) backend_->SetPaused(true);
+  if (sentPause_) backend_->SetPaused(true);
 }
 
 Audio& Audio::Of(World& world) {
@@ -24,13 +24,24 @@ Audio& Audio::Of(World& world) {
 }
 
 void Audio::SetPaused(bool paused) {
-  if (paused_ == paused) return;
   paused_ = paused;
-  backend_->SetPaused(paused);
+  SendPause();
+}
+
+void Audio::SendPause() {
+  const bool hold = paused_ || behindAd_;
+  if (hold == sentPause_) return;
+  sentPause_ = hold;
+  backend_->SetPaused(hold);
 }
 
 void Audio::OnInput(float) {
-  if (!paused_) now_ += world_.time().unscaledDeltaTime;
+  // Behind a full-screen ad the app is paused, as on a phone: its sounds hold with it.
+  if (world_.paused() != behindAd_) {
+    behindAd_ = world_.paused();
+    SendPause();
+  }
+  if (!sentPause_) now_ += world_.time().unscaledDeltaTime;
   // Forget voices that have run out; their backend channels end by themselves.
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (!it->second.loop && now_ - it->second.start >= it->second.length)

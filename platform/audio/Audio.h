@@ -57,8 +57,8 @@ class RecordingAudioBackend final : public AudioBackend {
 };
 
 // The world's sound: the voices that are playing, the listener pause, the backend. Sounds run on
-// the unscaled clock (a paused game keeps its music); the listener pause holds every voice, and
-// voices started while paused wait for it to lift.
+// the unscaled clock (a paused game keeps its music); the listener pause, and the app's pause behind
+// a full-screen ad, hold every voice, and voices started while held wait for it to lift.
 class Audio final : public WorldSystem {
  public:
   explicit Audio(World& world, std::unique_ptr<AudioBackend> backend = nullptr);
@@ -67,7 +67,7 @@ class Audio final : public WorldSystem {
 
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
-  // Unscaled seconds of sound time; it stands still while paused.
+  // Unscaled seconds of sound time; it stands still while held.
   double Now() const { return now_; }
 
   VoiceId Start(const AudioClip& clip, GameObject* source, float volume, bool loop, bool oneShot);
@@ -90,8 +90,12 @@ class Audio final : public WorldSystem {
   void Mark();
 
   void OnInput(float dt) override;
+  // Its input step notices the app's pause behind a full-screen ad.
+  bool RunsWhilePaused() const override { return true; }
 
  private:
+  void SendPause();
+
   struct Voice {
     double start;
     float length;
@@ -103,7 +107,9 @@ class Audio final : public WorldSystem {
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextVoice_ = 1;
   double now_ = 0;
-  bool paused_ = false;
+  bool paused_ = false;     // the listener pause
+  bool behindAd_ = false;   // the app is paused behind a full-screen ad
+  bool sentPause_ = false;  // what the backend was last told
   size_t mark_ = 0;
 };
 

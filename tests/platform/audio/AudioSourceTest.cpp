@@ -135,5 +135,26 @@ TEST(AudioSource, ListenerPauseHoldsEverySoundUntilLifted) {
   EXPECT_EQ(stage.audio.recorder()->pauses(), (std::vector<bool>{true, false}));
 }
 
+// Behind a full-screen ad the app is paused: its sounds hold with it, and a listener pause set or
+// lifted meanwhile decides what happens once the ad has closed.
+TEST(AudioSource, TheAppsPauseBehindAnAdHoldsItsSoundsToo) {
+  Stage stage;
+  AudioSource* music = stage.Source(Clip("music", 1), false);
+  music->Play();
+  stage.Seconds(0.5f);
+  stage.world.SetPaused(true);
+  stage.Seconds(5);
+  EXPECT_TRUE(music->isPlaying()) << "held, not run out";
+  EXPECT_EQ(stage.audio.recorder()->pauses(), (std::vector<bool>{true})) << "the speakers hold too";
+  stage.audio.SetPaused(true);  // the game's own pause, while the ad is up
+  stage.world.SetPaused(false);
+  stage.Seconds(2);
+  EXPECT_TRUE(music->isPlaying()) << "the listener pause still holds it";
+  stage.audio.SetPaused(false);
+  stage.Seconds(0.6f);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(stage.audio.recorder()->pauses(), (std::vector<bool>{true, false})) << "one hold, one release";
+}
+
 }  // namespace
 }  // namespace platform
