@@ -4,7 +4,7 @@
 // layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
-#include "bench/BareAgentParams.h"
+#include "bench/BareLibraries.h"
 #include "game/gameplay/characters/Baby.h"
 #include "game/gameplay/characters/CharacterMOve.h"
 #include "game/gameplay/characters/EnemyAI.h"
@@ -265,19 +265,11 @@ void BM_GameplayFrameWithEveryWalkerAndTheStreetFull(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWithEveryWalkerAndTheStreetFull)->Unit(benchmark::kMicrosecond);
 
-btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
-
 // The chase world's bodies and navigation straight on the libraries: each enabled collider as the
 // shape it describes at its world placement (static, kinematic or dynamic by its rigid body),
 // triggers without contact response, Bullet's default groups, the scene's navigation mesh with
 // Mom's agent settings in a crowd of its own, and the level's walkers in it with theirs.
-struct BareChase {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+struct BareChase : BareDynamics {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
   std::vector<std::vector<platform::Vec3>> meshVertices;

@@ -2,7 +2,7 @@
 // 10 agents walking round walls, one ray cast. Measured through the platform, and as the bare
 // backends stepping the same world, so the platform's own cost shows (target: at most 25% more).
 
-#include "bench/BareAgentParams.h"
+#include "bench/BareLibraries.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshNative.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -117,16 +117,9 @@ struct PlatformLevel {
   }
 };
 
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-
 // The same level straight on Bullet and DetourCrowd, set as the platform sets its bodies.
-struct BareLevel {
+struct BareLevel : BareDynamics {
   PlatformLevel meshSource{false};
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> objects;
   std::vector<btRigidBody*> bodies;
