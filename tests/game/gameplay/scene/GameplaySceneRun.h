@@ -43,6 +43,20 @@ inline std::vector<std::string> Problems(const platform::LogCapture& log) {
   return out;
 }
 
+// Whether a walk's last crossing of the wall line where the ground coordinate `across` (0 for x,
+// 2 for z) is `at` falls between `from` and `to` along the other: through the doorway there.
+inline bool LastCrossingBetween(const std::vector<platform::Vec3>& path, int across, float at, float from, float to) {
+  const int along = 2 - across;
+  bool between = false;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const platform::Vec3 a = path[i - 1], b = path[i];
+    if ((a[across] - at) * (b[across] - at) > 0 || a[across] == b[across]) continue;
+    const float where = a[along] + (b[along] - a[along]) * (at - a[across]) / (b[across] - a[across]);
+    between = where > from && where < to;
+  }
+  return between;
+}
+
 class GameplayRun {
  public:
   // Loads the scene by name, or by its build index when `byBuildIndex`.

@@ -39,14 +39,7 @@ TEST(ShippingStreet, TheCatAndMomWalkFromTheLivingRoomThroughTheKitchenDoorwayTo
     auto path = nav.FindPath({-6, 0, -4}, to);
     ASSERT_FALSE(path.empty());
     EXPECT_LT(platform::Distance(path.back(), to), 0.3f) << to.x << ", " << to.z;
-    bool throughDoorway = false;
-    for (size_t i = 1; i < path.size(); ++i) {
-      const platform::Vec3 a = path[i - 1], b = path[i];
-      if ((a.x - 12) * (b.x - 12) > 0) continue;
-      const float z = a.z + (b.z - a.z) * (12 - a.x) / (b.x - a.x);
-      throughDoorway = z > -3.1f && z < -1.3f;
-    }
-    EXPECT_TRUE(throughDoorway) << to.x << ", " << to.z;
+    EXPECT_TRUE(scenetest::LastCrossingBetween(path, 0, 12, -3.1f, -1.3f)) << to.x << ", " << to.z;
   }
 }
 

@@ -47,14 +47,7 @@ TEST(ShippingOffice, TheCatAndMomWalkFromTheLivingRoomThroughThePlayroomDoorwayI
     auto path = nav.FindPath({-6, 0, -4}, to);
     ASSERT_FALSE(path.empty());
     EXPECT_LT(platform::Distance(path.back(), to), 0.3f) << to.x << ", " << to.z;
-    bool throughDoorway = false;
-    for (size_t i = 1; i < path.size(); ++i) {
-      const platform::Vec3 a = path[i - 1], b = path[i];
-      if ((a.z - 8) * (b.z - 8) > 0 || a.z == b.z) continue;
-      const float x = a.x + (b.x - a.x) * (8 - a.z) / (b.z - a.z);
-      throughDoorway = x > 2.4f && x < 4.2f;
-    }
-    EXPECT_TRUE(throughDoorway) << to.x << ", " << to.z;
+    EXPECT_TRUE(scenetest::LastCrossingBetween(path, 2, 8, 2.4f, 4.2f)) << to.x << ", " << to.z;
   }
   // Closed as the home is: looking up from its floor meets its ceiling.
   auto& physics = platform::PhysicsWorld::Of(*s.world);
