@@ -4,6 +4,7 @@
 // layer's systems. Target: under 0.5 ms a frame in release.
 // Beside it, the same world straight on Bullet and DetourCrowd, stepped as the game's frame asks,
 // and the ratio of the two (target: at most 1.5).
+#include "bench/BareLibraries.h"
 #include "game/gameplay/characters/Baby.h"
 #include "game/gameplay/characters/CharacterMOve.h"
 #include "game/gameplay/characters/EnemyAI.h"
@@ -98,6 +99,19 @@ struct ChaseWorld {
   void Reset() {
     Granny::instance->transform().SetPosition(momStart);
   }
+  // Puts Mom back off the clock when she nears the cat.
+  void ResetIfNear(benchmark::State& state) {
+    if (!NeedsReset()) return;
+    state.PauseTiming();
+    Reset();
+    state.ResumeTiming();
+  }
+  // One timed frame of the chase that never ends.
+  void ChaseFrame(benchmark::State& state) {
+    GameManager::instance->SurvivalTime = 20;
+    world->Step(kFrame);
+    ResetIfNear(state);
+  }
 };
 
 void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
@@ -108,13 +122,7 @@ void BM_GameplayFrameWhileMomChases(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    GameManager::instance->SurvivalTime = 20;
-    w.world->Step(kFrame);
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
+    w.ChaseFrame(state);
   }
   if (!Granny::instance->FollowPlayer || !Granny::instance->Isplaying) state.SkipWithError("the chase ended");
 }
@@ -137,14 +145,8 @@ void BM_GameplayFrameWithTheFighterAndTheMice(benchmark::State& state) {
   house->StartGame();
   w.Step(1.0f);
   for (auto _ : state) {
-    GameManager::instance->SurvivalTime = 20;
     house->Playtime = 45;
-    w.world->Step(kFrame);
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
+    w.ChaseFrame(state);
   }
   if (!house->isPlaying || !fighter->gameObject().activeSelf()) state.SkipWithError("the mouse game or the fighter stopped");
 }
@@ -228,14 +230,8 @@ void BM_GameplayFrameWithTheBatAtTheCar(benchmark::State& state) {
   w.Step(0.2f);
   int frame = 0;
   for (auto _ : state) {
-    GameManager::instance->SurvivalTime = 20;
     if (++frame % 30 == 0) cat.AttackCat();
-    w.world->Step(kFrame);
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
+    w.ChaseFrame(state);
   }
   if (!cat.Baseball || !cat.Baseball->activeSelf()) state.SkipWithError("the cat lost its bat");
 }
@@ -260,13 +256,7 @@ void BM_GameplayFrameWithEveryWalkerAndTheStreetFull(benchmark::State& state) {
   size_t walkers = w.world->FindObjectsOfType<Baby>().size() + w.world->FindObjectsOfType<CharacterMOve>().size() +
                    w.world->FindObjectsOfType<Random_Runner_General>().size();
   for (auto _ : state) {
-    GameManager::instance->SurvivalTime = 20;
-    w.world->Step(kFrame);
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
+    w.ChaseFrame(state);
   }
   state.counters["walkers"] = static_cast<double>(walkers);
   for (auto& lane : {&traffic->TrafficLine1, &traffic->TrafficLine2})
@@ -275,19 +265,11 @@ void BM_GameplayFrameWithEveryWalkerAndTheStreetFull(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameWithEveryWalkerAndTheStreetFull)->Unit(benchmark::kMicrosecond);
 
-btVector3 Bt(platform::Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(platform::Quat q) { return {q.x, q.y, q.z, q.w}; }
-
 // The chase world's bodies and navigation straight on the libraries: each enabled collider as the
 // shape it describes at its world placement (static, kinematic or dynamic by its rigid body),
 // triggers without contact response, Bullet's default groups, the scene's navigation mesh with
 // Mom's agent settings in a crowd of its own, and the level's walkers in it with theirs.
-struct BareChase {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+struct BareChase : BareDynamics {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
   std::vector<std::vector<platform::Vec3>> meshVertices;
@@ -350,29 +332,13 @@ struct BareChase {
     crowd->init(16, 2, mesh);
     filter.setIncludeFlags(0xffff);
     const NavMeshAgent& agent = *Granny::instance->agent;
-    dtCrowdAgentParams p{};
-    p.radius = agent.radius;
-    p.height = agent.height;
-    p.maxAcceleration = agent.acceleration;
-    p.maxSpeed = agent.speed;
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
-    p.separationWeight = 2;
+    const dtCrowdAgentParams p = BareAgentParams(agent.radius, agent.height, agent.acceleration, agent.speed);
     momStart = source.momStart;
     mom = crowd->addAgent(&momStart.x, &p);
     Chase();
     // The level's walkers, each with its own settings, on the leg it is on.
     for (auto& [agentOf, body] : walkerBodies) {
-      dtCrowdAgentParams wp = p;
-      wp.radius = agentOf->radius;
-      wp.height = agentOf->height;
-      wp.maxAcceleration = agentOf->acceleration;
-      wp.maxSpeed = agentOf->speed;
-      wp.collisionQueryRange = wp.radius * 12;
-      wp.pathOptimizationRange = wp.radius * 30;
+      const dtCrowdAgentParams wp = BareAgentParams(agentOf->radius, agentOf->height, agentOf->acceleration, agentOf->speed);
       const Vec3 at = agentOf->transform().position();
       const int index = crowd->addAgent(&at.x, &wp);
       if (index < 0) continue;
@@ -580,11 +546,7 @@ void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {
     bare.Frame(kFrame);
     lib += Clock::now() - mid;
     game += mid - start;
-    if (w.NeedsReset()) {
-      state.PauseTiming();
-      w.Reset();
-      state.ResumeTiming();
-    }
+    w.ResetIfNear(state);
   }
   const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["game_us"] = std::chrono::duration<double, std::micro>(game).count() / n;

@@ -2,6 +2,7 @@
 // 10 agents walking round walls, one ray cast. Measured through the platform, and as the bare
 // backends stepping the same world, so the platform's own cost shows (target: at most 25% more).
 
+#include "bench/BareLibraries.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshNative.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -116,16 +117,9 @@ struct PlatformLevel {
   }
 };
 
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-
 // The same level straight on Bullet and DetourCrowd, set as the platform sets its bodies.
-struct BareLevel {
+struct BareLevel : BareDynamics {
   PlatformLevel meshSource{false};
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> objects;
   std::vector<btRigidBody*> bodies;
@@ -177,17 +171,7 @@ struct BareLevel {
     crowd->init(64, 2, mesh);
     filter.setIncludeFlags(1);
     for (int i = 0; i < kAgents; ++i) {
-      dtCrowdAgentParams p{};
-      p.radius = 0.5f;
-      p.height = 2;
-      p.maxAcceleration = 8;
-      p.maxSpeed = 3.5f;
-      p.collisionQueryRange = p.radius * 12;
-      p.pathOptimizationRange = p.radius * 30;
-      p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                      DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-      p.obstacleAvoidanceType = 3;
-      p.separationWeight = 2;
+      const dtCrowdAgentParams p = BareAgentParams(0.5f, 2, 8, 3.5f);
       Vec3 start = AgentStart(i);
       agents.push_back(crowd->addAgent(&start.x, &p));
       outbound.push_back(true);

@@ -1,6 +1,7 @@
 // The window host running small worlds under Xvfb and Mesa's software renderer: what it draws, read
 // back from the PNG it writes, and what the window tells the game.
 #include "DesktopScene.h"
+#include "WindowSuite.h"
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
 #include "host/desktop/SdlMixerBackend.h"
@@ -38,45 +39,7 @@ using platform::Color;
 using platform::Vec2;
 using platform::Vec3;
 
-class DesktopWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // sound without a sound card
-    display_ = std::make_unique<VirtualDisplay>();
-    if (!display_->Start(1280, 720, reason_)) display_.reset();
-  }
-  static void TearDownTestSuite() { display_.reset(); }
-  void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no virtual display: " << reason_;
-  }
-
-  // Runs the world in the window for a few frames and reads what it wrote.
-  RgbaImage Shoot(platform::World& world, const std::string& assetsDir = "assets",
-                 std::function<void(platform::World&, int)> afterFrame = nullptr) {
-    std::string path =
-        (std::filesystem::temp_directory_path() /
-         (std::string("catgame-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
-            .string();
-    DesktopOptions options;
-    options.screenshotPath = path;
-    options.seconds = 0.1;
-    options.frameTime = 1.0 / 30;
-    options.vsync = false;
-    options.sound = false;
-    options.assetsDir = assetsDir;
-    options.afterFrame = std::move(afterFrame);
-    EXPECT_EQ(RunDesktop(world, options), 0);
-    RgbaImage image;
-    EXPECT_EQ(ReadPng(path, image), "");
-    std::filesystem::remove(path);
-    return image;
-  }
-
-  static std::unique_ptr<VirtualDisplay> display_;
-  static std::string reason_;
-};
-std::unique_ptr<VirtualDisplay> DesktopWindow::display_;
-std::string DesktopWindow::reason_;
+class DesktopWindow : public WindowSuite {};
 
 // The pixel at a canvas point (1920 x 1080, origin bottom left) of a 1280 x 720 picture.
 const uint8_t* AtCanvas(const RgbaImage& image, Vec2 canvasPoint) {

@@ -5,6 +5,7 @@
 #include "host/desktop/Png.h"
 #include "host/desktop/VirtualDisplay.h"
 #include "DesktopScene.h"
+#include "WindowSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -20,40 +21,7 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 
-class WindowLooks : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    display_ = std::make_unique<VirtualDisplay>();
-    if (!display_->Start(1280, 720, reason_)) display_.reset();
-  }
-  static void TearDownTestSuite() { display_.reset(); }
-  void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no virtual display: " << reason_;
-  }
-  RgbaImage Shoot(platform::World& world) {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("catgame-looks-") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
-                           .string();
-    DesktopOptions options;
-    options.screenshotPath = path;
-    options.seconds = 0.1;
-    options.frameTime = 1.0 / 30;
-    options.vsync = false;
-    options.sound = false;
-    options.assetsDir = "assets";
-    EXPECT_EQ(RunDesktop(world, options), 0);
-    RgbaImage image;
-    EXPECT_EQ(ReadPng(path, image), "");
-    std::filesystem::remove(path);
-    return image;
-  }
-  static std::unique_ptr<VirtualDisplay> display_;
-  static std::string reason_;
-};
-std::unique_ptr<VirtualDisplay> WindowLooks::display_;
-std::string WindowLooks::reason_;
+class WindowLooks : public WindowSuite {};
 
 std::shared_ptr<platform::Texture> Flat(const char* name, Color c) {
   auto t = std::make_shared<platform::Texture>(name);

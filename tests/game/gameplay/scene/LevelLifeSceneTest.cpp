@@ -1,5 +1,6 @@
 // The fighter, the hazards, the dead cat and the two mini-games of the shipping gameplay scene,
 // loaded as a run loads it: what their code takes for granted of the scene's data.
+#include "gameplay/scene/GameplaySceneRun.h"
 #include "game/gameplay/characters/DeathRabbit.h"
 #include "game/gameplay/characters/EnemyAI.h"
 #include "game/gameplay/characters/HealthDamage.h"
@@ -30,25 +31,8 @@
 
 namespace {
 
-struct LevelRun {
-  LevelRun() {
-    Item::ItemPicked = false;
-    world = std::make_unique<platform::World>();
-    auto& store = world->AddSystem<platform::Preferences>("");
-    for (auto [key, value] : {std::pair{"FirstOpen", 1}, {"GameTut", 1}, {"StartCut", 1}, {"Quest", 0}})
-      store.SetInt(key, value);
-    world->AddSystem<platform::Device>();
-    auto scenes = platform::SetUpScenes(*world, CATGAME_ASSETS_DIR);
-    EXPECT_TRUE(scenes.ok()) << scenes.message();
-    if (!scenes.ok()) return;
-    auto& manager = platform::SceneManager::Of(*world);
-    manager.OnSceneBuilt.push_back([](platform::World& w) {
-      if (!w.FindObjectsOfType<platform::NavMeshSource>(true).empty()) platform::NavMeshWorld::Of(w).Build();
-    });
-    auto loaded = manager.LoadSceneNow("Cat Main GamePlay");
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
-    ok = loaded.ok();
-  }
+struct LevelRun : scenetest::GameplayRun {
+  LevelRun() : GameplayRun(scenetest::Returning()) {}
   bool OnMesh(platform::Vec3 p, float within = 0.5f) const {
     platform::Vec3 found;
     return platform::NavMeshWorld::Of(*world).SamplePosition(p, within, found) &&
@@ -59,9 +43,6 @@ struct LevelRun {
       if (&t->gameObject() == root) return true;
     return false;
   }
-
-  std::unique_ptr<platform::World> world;
-  bool ok = false;
 };
 
 TEST(ShippingLevelLife, TheFighterStandsOnTheStreetWithItsAgentBarSoundAndPoses) {

@@ -1,6 +1,7 @@
 // The shipping gameplay scene and its level resources, loaded by the scene loader from the
 // repository's assets and stepped like a run: it must load, play a few seconds without an error,
 // and hold what the gameplay code takes for granted of its data.
+#include "gameplay/scene/GameplaySceneRun.h"
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/core/GameManager.h"
 #include "game/gameplay/items/GunPickUp.h"
@@ -37,62 +38,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kGameplayBuildIndex = 2;
+using scenetest::kFrame;
+using scenetest::Problems;
+using scenetest::Returning;
 
-std::string AssetsDir() { return CATGAME_ASSETS_DIR; }
-
-// A run's world as the host builds it: preferences, the device, the project's layers and
-// physics, the navigation mesh built after each load, then the gameplay scene.
-class GameplayScene {
- public:
-  explicit GameplayScene(std::map<std::string, int> prefs) {
-    Item::ItemPicked = false;
-    world = std::make_unique<platform::World>();
-    auto& store = world->AddSystem<platform::Preferences>("");
-    for (auto& [key, value] : prefs) store.SetInt(key, value);
-    world->AddSystem<platform::Device>();
-    auto scenes = platform::SetUpScenes(*world, AssetsDir());
-    EXPECT_TRUE(scenes.ok()) << scenes.message();
-    if (!scenes.ok()) return;
-    auto& manager = platform::SceneManager::Of(*world);
-    auto& physics = platform::PhysicsWorld::Of(*world);
-    const auto& settings = manager.settings();
-    physics.SetGravity(settings.gravity);
-    world->SetFixedDeltaTime(settings.fixedTimestep);
-    for (int a = 0; a < 32; ++a)
-      for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, settings.LayersCollide(a, b));
-    manager.OnSceneBuilt.push_back([](platform::World& w) {
-      if (!w.FindObjectsOfType<platform::NavMeshSource>(true).empty()) platform::NavMeshWorld::Of(w).Build();
-    });
-    platform::NavMeshWorld::Of(*world);
-    auto loaded = manager.LoadSceneNow(kGameplayBuildIndex);
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
-    ok = loaded.ok();
-  }
-
-  void Seconds(float s) {
-    for (float t = 0; t < s; t += kFrame) world->Step(kFrame);
-  }
-  platform::GameObject* At(const std::string& path) const { return world->FindByPath(path); }
-  GameManager* gm() const { return world->FindObjectOfType<GameManager>(); }
-
-  platform::LogCapture log;  // before the world, so it sees the load
-  std::unique_ptr<platform::World> world;
-  bool ok = false;
+// Loaded by its build index, as the menu loads it.
+struct GameplayScene : scenetest::GameplayRun {
+  explicit GameplayScene(const std::map<std::string, int>& prefs) : GameplayRun(prefs, true) {}
 };
-
-// A player past the tutorial and the intro, in quest `quest` of environment `env`.
-std::map<std::string, int> Returning(int quest = 0, int env = 0) {
-  return {{"FirstOpen", 1}, {"GameTut", 1}, {"StartCut", 1}, {"Quest", quest}, {"Env", env}};
-}
-
-std::vector<std::string> Problems(const platform::LogCapture& log) {
-  std::vector<std::string> out;
-  for (auto& line : log.Lines())
-    if (line.level != platform::LogLevel::Info) out.push_back(line.text);
-  return out;
-}
 
 // Quiet means no error and no warning other than the items' own pick and throw lines.
 void ExpectQuiet(const platform::LogCapture& log) {

@@ -1,5 +1,6 @@
 // The props and the street of the shipping gameplay scene, loaded as a run loads it: what the
 // props' code takes for granted of its data, and the street on the navigation mesh.
+#include "gameplay/scene/GameplaySceneRun.h"
 #include "game/gameplay/items/Item.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "game/gameplay/props/CarDamageController.h"
@@ -26,64 +27,24 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-struct StreetRun {
-  explicit StreetRun(std::map<std::string, int> prefs) {
-    Item::ItemPicked = false;
-    world = std::make_unique<platform::World>();
-    auto& store = world->AddSystem<platform::Preferences>("");
-    for (auto& [key, value] : prefs) store.SetInt(key, value);
-    world->AddSystem<platform::Device>();
-    auto scenes = platform::SetUpScenes(*world, CATGAME_ASSETS_DIR);
-    EXPECT_TRUE(scenes.ok()) << scenes.message();
-    if (!scenes.ok()) return;
-    auto& manager = platform::SceneManager::Of(*world);
-    auto& physics = platform::PhysicsWorld::Of(*world);
-    const auto& settings = manager.settings();
-    physics.SetGravity(settings.gravity);
-    world->SetFixedDeltaTime(settings.fixedTimestep);
-    for (int a = 0; a < 32; ++a)
-      for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, settings.LayersCollide(a, b));
-    manager.OnSceneBuilt.push_back([](platform::World& w) {
-      if (!w.FindObjectsOfType<platform::NavMeshSource>(true).empty()) platform::NavMeshWorld::Of(w).Build();
-    });
-    auto loaded = manager.LoadSceneNow("Cat Main GamePlay");
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
-    ok = loaded.ok();
-  }
-  void Seconds(float s) {
-    for (float t = 0; t < s; t += kFrame) world->Step(kFrame);
-  }
-  platform::GameObject* At(const std::string& path) const { return world->FindByPath(path); }
-
-  std::unique_ptr<platform::World> world;
-  bool ok = false;
-};
-
-std::map<std::string, int> Returning() { return {{"FirstOpen", 1}, {"GameTut", 1}, {"StartCut", 1}, {"Quest", 0}}; }
+using scenetest::GameplayRun;
+using scenetest::kFrame;
+using scenetest::Returning;
 
 TEST(ShippingStreet, TheCatAndMomWalkFromTheLivingRoomThroughTheKitchenDoorwayToTheCarAndTheLanes) {
-  StreetRun s(Returning());
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   auto& nav = platform::NavMeshWorld::Of(*s.world);
   for (platform::Vec3 to : {platform::Vec3(32, 0, -11), platform::Vec3(40, 0, 10)}) {
     auto path = nav.FindPath({-6, 0, -4}, to);
     ASSERT_FALSE(path.empty());
     EXPECT_LT(platform::Distance(path.back(), to), 0.3f) << to.x << ", " << to.z;
-    bool throughDoorway = false;
-    for (size_t i = 1; i < path.size(); ++i) {
-      const platform::Vec3 a = path[i - 1], b = path[i];
-      if ((a.x - 12) * (b.x - 12) > 0) continue;
-      const float z = a.z + (b.z - a.z) * (12 - a.x) / (b.x - a.x);
-      throughDoorway = z > -3.1f && z < -1.3f;
-    }
-    EXPECT_TRUE(throughDoorway) << to.x << ", " << to.z;
+    EXPECT_TRUE(scenetest::LastCrossingBetween(path, 0, 12, -3.1f, -1.3f)) << to.x << ", " << to.z;
   }
 }
 
 TEST(ShippingStreet, TheCarHasAPartForEachHitItsBatIsATriggerTaggedStickAndNothingStandsInTheLanes) {
-  StreetRun s(Returning());
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   auto* car = s.world->FindObjectOfType<CarDamageController>(true);
   ASSERT_NE(car, nullptr);
@@ -110,7 +71,7 @@ TEST(ShippingStreet, TheCarHasAPartForEachHitItsBatIsATriggerTaggedStickAndNothi
 }
 
 TEST(ShippingProps, TheGoalkeepersStandStillUntilTheFootballIsPickedAndThenMove) {
-  StreetRun s(Returning());
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   s.Seconds(0.1f);
   auto* goal = Football::instance.get();
@@ -129,7 +90,7 @@ TEST(ShippingProps, TheGoalkeepersStandStillUntilTheFootballIsPickedAndThenMove)
 }
 
 TEST(ShippingProps, TheEggStandsAtTheTopSoItsYolkNeverTakesTheLevelAway) {
-  StreetRun s(Returning());
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   auto* egg = s.world->FindObjectOfType<EggWork>(true);
   ASSERT_TRUE(egg && egg->EggYalk && egg->SmoothScale && egg->Egg);
@@ -141,7 +102,7 @@ TEST(ShippingProps, TheEggStandsAtTheTopSoItsYolkNeverTakesTheLevelAway) {
 }
 
 TEST(ShippingProps, MomBlinksAndHasHerHitVoiceOnceSheIsUp) {
-  StreetRun s(Returning());
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   s.Seconds(0.1f);
   ASSERT_TRUE(GrannyHitRandomSound::instance);

@@ -1,6 +1,7 @@
 // The office, the walkers, the street's traffic and its cats in the shipping gameplay scene, loaded
 // as a run loads it: where each environment's things lie, that everyone walks on the mesh without
 // a warning, and that the street fills in its order.
+#include "gameplay/scene/GameplaySceneRun.h"
 #include "game/gameplay/characters/Baby.h"
 #include "game/gameplay/characters/CatAnim.h"
 #include "game/gameplay/characters/CharacterMOve.h"
@@ -32,68 +33,21 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-struct SceneRun {
-  explicit SceneRun(int quest = 0, int env = 0) {
-    Item::ItemPicked = false;
-    world = std::make_unique<platform::World>();
-    auto& store = world->AddSystem<platform::Preferences>("");
-    for (auto& [key, value] : std::map<std::string, int>{
-             {"FirstOpen", 1}, {"GameTut", 1}, {"StartCut", 1}, {"Quest", quest}, {"Env", env}})
-      store.SetInt(key, value);
-    world->AddSystem<platform::Device>();
-    auto scenes = platform::SetUpScenes(*world, CATGAME_ASSETS_DIR);
-    EXPECT_TRUE(scenes.ok()) << scenes.message();
-    if (!scenes.ok()) return;
-    auto& manager = platform::SceneManager::Of(*world);
-    auto& physics = platform::PhysicsWorld::Of(*world);
-    const auto& settings = manager.settings();
-    physics.SetGravity(settings.gravity);
-    world->SetFixedDeltaTime(settings.fixedTimestep);
-    for (int a = 0; a < 32; ++a)
-      for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, settings.LayersCollide(a, b));
-    manager.OnSceneBuilt.push_back([](platform::World& w) {
-      if (!w.FindObjectsOfType<platform::NavMeshSource>(true).empty()) platform::NavMeshWorld::Of(w).Build();
-    });
-    auto loaded = manager.LoadSceneNow("Cat Main GamePlay");
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
-    ok = loaded.ok();
-  }
-  void Seconds(float s) {
-    for (float t = 0; t < s; t += kFrame) world->Step(kFrame);
-  }
-  std::vector<std::string> Problems() const {
-    std::vector<std::string> out;
-    for (auto& line : log.Lines())
-      if (line.level != platform::LogLevel::Info) out.push_back(line.text);
-    return out;
-  }
-
-  platform::LogCapture log;
-  std::unique_ptr<platform::World> world;
-  bool ok = false;
-};
+using scenetest::GameplayRun;
+using scenetest::Returning;
 
 bool InOffice(platform::Vec3 p) { return p.x > -12 && p.x < 12 && p.z > 8 && p.z < 28; }
 bool InStreet(platform::Vec3 p) { return p.x > 12 && p.x < 48 && p.z > -16 && p.z < 16; }
 
 TEST(ShippingOffice, TheCatAndMomWalkFromTheLivingRoomThroughThePlayroomDoorwayIntoTheOffice) {
-  SceneRun s;
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   auto& nav = platform::NavMeshWorld::Of(*s.world);
   for (platform::Vec3 to : {platform::Vec3(-9, 0, 26), platform::Vec3(9, 0, 12)}) {
     auto path = nav.FindPath({-6, 0, -4}, to);
     ASSERT_FALSE(path.empty());
     EXPECT_LT(platform::Distance(path.back(), to), 0.3f) << to.x << ", " << to.z;
-    bool throughDoorway = false;
-    for (size_t i = 1; i < path.size(); ++i) {
-      const platform::Vec3 a = path[i - 1], b = path[i];
-      if ((a.z - 8) * (b.z - 8) > 0 || a.z == b.z) continue;
-      const float x = a.x + (b.x - a.x) * (8 - a.z) / (b.z - a.z);
-      throughDoorway = x > 2.4f && x < 4.2f;
-    }
-    EXPECT_TRUE(throughDoorway) << to.x << ", " << to.z;
+    EXPECT_TRUE(scenetest::LastCrossingBetween(path, 2, 8, 2.4f, 4.2f)) << to.x << ", " << to.z;
   }
   // Closed as the home is: looking up from its floor meets its ceiling.
   auto& physics = platform::PhysicsWorld::Of(*s.world);
@@ -115,7 +69,7 @@ TEST(ShippingOffice, EachEnvironmentsThingsLieInItsOwnArea) {
   for (const Case& c : cases) {
     for (int quest : {2, 4, 7}) {
       SCOPED_TRACE("Env " + std::to_string(c.env) + ", quest " + std::to_string(quest));
-      SceneRun s(quest, c.env);
+      GameplayRun s(Returning(quest, c.env));
       ASSERT_TRUE(s.ok);
       s.Seconds(0.1f);
       auto things = s.world->FindObjectsWithTag("Gem");
@@ -135,7 +89,7 @@ TEST(ShippingOffice, EachEnvironmentsThingsLieInItsOwnArea) {
 }
 
 TEST(ShippingWalkers, EveryWalkerStandsOnTheMeshAndWalksForAMinuteWithoutAWarning) {
-  SceneRun s;
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   s.Seconds(0.1f);
   ASSERT_TRUE(Baby::instance);
@@ -167,7 +121,7 @@ TEST(ShippingWalkers, EveryWalkerStandsOnTheMeshAndWalksForAMinuteWithoutAWarnin
 }
 
 TEST(ShippingTraffic, CarsComeOneAfterAnotherInBothLanesAndTheCatsWaitForTheCat) {
-  SceneRun s;
+  GameplayRun s(Returning());
   ASSERT_TRUE(s.ok);
   auto* traffic = s.world->FindObjectOfType<TrafficManager>();
   ASSERT_TRUE(traffic);
