@@ -21,7 +21,23 @@ bool ParseStderrLevel(std::string_view text, StderrLevel& out) {
   return true;
 }
 
-bool IsAdChatter(std::string_view text) {
+namespace {
+
+// "(x, y, z)": where an ambient walker heads next, written at every leg.
+bool IsWalkerDestination(std::string_view text) {
+  if (text.size() < 7 || text.front() != '(' || text.back() != ')') return false;
+  int commas = 0;
+  for (char c : text.substr(1, text.size() - 2)) {
+    if (c == ',') ++commas;
+    else if (!(c == ' ' || c == '.' || c == '-' || (c >= '0' && c <= '9'))) return false;
+  }
+  return commas == 2;
+}
+
+}  // namespace
+
+bool IsChatter(std::string_view text) {
+  if (IsWalkerDestination(text)) return true;
   // The AdMob side shares one prefix; the MAX side and the stand-ins speak of their formats.
   for (std::string_view prefix : {"QX >> ", "MAX: ", "......"})
     if (text.substr(0, prefix.size()) == prefix) return true;
@@ -37,7 +53,7 @@ int AddStoryStderrSink(StderrLevel level) {
   return platform::Log::AddSink([level](const platform::LogLine& line) {
     switch (line.level) {
       case platform::LogLevel::Info:
-        if (level != StderrLevel::All && (level != StderrLevel::Info || IsAdChatter(line.text))) return;
+        if (level != StderrLevel::All && (level != StderrLevel::Info || IsChatter(line.text))) return;
         break;
       case platform::LogLevel::Warning:
         if (level == StderrLevel::Error) return;

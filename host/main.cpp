@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--reachability", reachability, "Network reachability to report")
       ->check(CLI::IsMember({"none", "carrier", "lan"}));
   app.add_option("--log-level", logLevel,
-                 "What the log on stderr shows: info (the game's story), all (the ad networks' chatter too), "
+                 "What the log on stderr shows: info (the game's story), all (the ad networks' and the walkers' chatter too), "
                  "warning or error")
       ->check(CLI::IsMember({"all", "info", "warning", "error"}));
   app.add_option("--assets", assets, "The assets folder");
