@@ -93,8 +93,12 @@ constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uTextured;
 out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; })";
+void main() {
+  outColor = vColor;
+  if (uTextured > 0.5) outColor *= texture(uTexture, vUv);
+})";
 
 unsigned Compile(GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
@@ -187,6 +191,7 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uTextured_ = glGetUniformLocation(meshProgram_, "uTextured");
   uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
+  uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -604,7 +609,8 @@ void Renderer::DrawScene(const platform::World& world) {
 // ---- 2D -------------------------------------------------------------------------------------------
 
 void Renderer::Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture) {
-  if (vertices.empty()) return;
+  // Wholly clear triangles (an invisible touch area) change no pixel; blending them costs a lot.
+  if (std::all_of(vertices.begin(), vertices.end(), [](const Vertex2D& v) { return v.a <= 0; })) return;
   // One buffer for the whole pass; a texture change only starts a new run of it.
   if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, batch_.size(), 0});
   runs_.back().count += vertices.size();
@@ -635,7 +641,9 @@ void Renderer::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
                GL_STREAM_DRAW);
   for (const Run& run : runs_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white_);
+    unsigned texture = run.texture ? run.texture : white_;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(uUiTextured_, texture != white_ ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }
   glBindVertexArray(0);
