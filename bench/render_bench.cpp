@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -86,17 +88,28 @@ void RenderFrames(benchmark::State& state, Build build) {
     return;
   }
   world->Step(0.02f);
+  auto processSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double cpu = 0;
   {
     host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    double start = processSeconds();
     for (auto _ : state) {
       renderer.BeginFrame(window->DrawableSize());
       renderer.DrawScene(*world);
       renderer.DrawUi(*world, nullptr);
       renderer.Finish();
     }
+    cpu = processSeconds() - start;
   }
   // By the wall clock: the software renderer draws on worker threads the process's CPU time misses.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // Every thread's time per frame, the renderer's workers included: steadier than the wall clock
+  // on a busy machine, and what the frame would take on one core to itself.
+  state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 void BM_RenderFrame(benchmark::State& state) {

@@ -43,24 +43,32 @@ uniform vec4 uColor;
 uniform float uVertexColor;
 uniform vec3 uLight;
 uniform float uLit;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
 out vec2 vUv;
 out vec4 vColor;
-out vec2 vLight;  // on the front side, on the back side
+// The light on the front side of the face and on its back side.
+out vec3 vFront;
+out vec3 vBack;
 void main() {
   gl_Position = uMvp * vec4(aPosition, 1.0);
   vUv = aUv;
   // Merged geometry carries each object's colour in its vertices.
   vColor = uVertexColor > 0.5 ? aColor : uColor;
   // Lit per vertex: the software rasteriser shades every pixel, and the faces are mostly flat.
+  // Ambient comes from the sky above and the floor below, the sun from one direction.
   vec3 n = normalize(mat3(uNormal) * aNormal);
   float facing = dot(n, -uLight);
-  vLight = mix(vec2(1.0), 0.42 + 0.62 * vec2(max(facing, 0.0), max(-facing, 0.0)), uLit);
+  vFront = mix(vec3(1.0), mix(uGround, uSky, 0.5 + 0.5 * n.y) + uSunColor * max(facing, 0.0), uLit);
+  vBack = mix(vec3(1.0), mix(uGround, uSky, 0.5 - 0.5 * n.y) + uSunColor * max(-facing, 0.0), uLit);
 })";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vLight;
+in vec3 vFront;
+in vec3 vBack;
 uniform sampler2D uTexture;
 uniform sampler2D uEmission;
 uniform float uEmissive;
@@ -69,7 +77,7 @@ out vec4 outColor;
 void main() {
   vec4 base = vColor;
   if (uTextured > 0.5) base *= texture(uTexture, vUv);
-  float light = gl_FrontFacing ? vLight.x : vLight.y;
+  vec3 light = gl_FrontFacing ? vFront : vBack;
   // An emission map glows a little whatever the light.
   vec3 glow = vec3(0.0);
   if (uEmissive > 0.5) glow = texture(uEmission, vUv).rgb * 0.3;
@@ -189,6 +197,9 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uEmissive_ = glGetUniformLocation(meshProgram_, "uEmissive");
   uVertexColor_ = glGetUniformLocation(meshProgram_, "uVertexColor");
   uTextured_ = glGetUniformLocation(meshProgram_, "uTextured");
+  uSky_ = glGetUniformLocation(meshProgram_, "uSky");
+  uGround_ = glGetUniformLocation(meshProgram_, "uGround");
+  uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
   uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
   uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
@@ -535,6 +546,10 @@ void Renderer::DrawScene(const platform::World& world) {
   glActiveTexture(GL_TEXTURE0);
   Vec3 light = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
   glUniform3f(uLight_, light.x, light.y, light.z);
+  // A cool sky above, a warm floor below, a warm sun.
+  glUniform3f(uSky_, 0.47f, 0.47f, 0.52f);
+  glUniform3f(uGround_, 0.37f, 0.34f, 0.31f);
+  glUniform3f(uSunColor_, 0.64f, 0.62f, 0.57f);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   blending_ = true;

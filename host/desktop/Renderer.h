@@ -139,6 +139,7 @@ class Renderer {
   unsigned meshProgram_ = 0, uiProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uTexture_ = -1;
   int uEmission_ = -1, uEmissive_ = -1, uVertexColor_ = -1, uTextured_ = -1;
+  int uSky_ = -1, uGround_ = -1, uSunColor_ = -1;
   int uSpace_ = -1, uUiTexture_ = -1, uUiTextured_ = -1;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned white_ = 0;
