@@ -1,6 +1,7 @@
 // The window host's drawing of a frame at 1280 x 720 on Mesa's software renderer (a private Xvfb
-// when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), and
-// the shipping gameplay scene as the cat sees it. Target: 60 frames per second, so under 16.7 ms.
+// when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), the
+// shipping gameplay scene as the cat sees it, and the shipping menu. Target: 60 frames per second,
+// so under 16.7 ms.
 
 #include "host/Run.h"
 #include "host/desktop/Renderer.h"
@@ -121,27 +122,35 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// A shipping scene as a run shows it, past the first-run screens, after half a second of play.
+std::unique_ptr<World> ShippingScene(const std::string& scene, std::string& error) {
+  host::RunConfig config;
+  config.assetsDir = CATGAME_ASSETS_DIR;
+  auto built = host::BuildWorld(config);
+  if (!built) {
+    error = built.message();
+    return nullptr;
+  }
+  std::unique_ptr<World> world = std::move(built.value());
+  auto* prefs = world->Get<Preferences>();
+  for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs->SetInt(key, 1);
+  auto loaded = SceneManager::Of(*world).LoadSceneNow(scene);
+  if (!loaded) {
+    error = loaded.message();
+    return nullptr;
+  }
+  for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
+  return world;
+}
+
 void BM_RenderGameplayScene(benchmark::State& state) {
-  RenderFrames(state, [](std::string& error) -> std::unique_ptr<World> {
-    host::RunConfig config;
-    config.assetsDir = CATGAME_ASSETS_DIR;
-    auto built = host::BuildWorld(config);
-    if (!built) {
-      error = built.message();
-      return nullptr;
-    }
-    std::unique_ptr<World> world = std::move(built.value());
-    auto* prefs = world->Get<Preferences>();
-    for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs->SetInt(key, 1);
-    auto loaded = SceneManager::Of(*world).LoadSceneNow("Cat Main GamePlay");
-    if (!loaded) {
-      error = loaded.message();
-      return nullptr;
-    }
-    for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
-    return world;
-  });
+  RenderFrames(state, [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); });
 }
 BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderMenuScene(benchmark::State& state) {
+  RenderFrames(state, [](std::string& error) { return ShippingScene("MainMenu", error); });
+}
+BENCHMARK(BM_RenderMenuScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
