@@ -1,6 +1,7 @@
 // The window host's drawing of a frame at 1280 x 720 on Mesa's software renderer (a private Xvfb
-// when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), and
-// the shipping gameplay scene as the cat sees it. Target: 60 frames per second, so under 16.7 ms.
+// when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), the
+// shipping gameplay scene as the cat sees it, and the shipping menu. Target: 60 frames per second,
+// so under 16.7 ms.
 
 #include "host/Run.h"
 #include "host/desktop/Renderer.h"
@@ -12,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -86,17 +89,28 @@ void RenderFrames(benchmark::State& state, Build build) {
     return;
   }
   world->Step(0.02f);
+  auto processSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double cpu = 0;
   {
     host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    double start = processSeconds();
     for (auto _ : state) {
       renderer.BeginFrame(window->DrawableSize());
       renderer.DrawScene(*world);
       renderer.DrawUi(*world, nullptr);
       renderer.Finish();
     }
+    cpu = processSeconds() - start;
   }
   // By the wall clock: the software renderer draws on worker threads the process's CPU time misses.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // Every thread's time per frame, the renderer's workers included: steadier than the wall clock
+  // on a busy machine, and what the frame would take on one core to itself.
+  state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -108,27 +122,35 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// A shipping scene as a run shows it, past the first-run screens, after half a second of play.
+std::unique_ptr<World> ShippingScene(const std::string& scene, std::string& error) {
+  host::RunConfig config;
+  config.assetsDir = CATGAME_ASSETS_DIR;
+  auto built = host::BuildWorld(config);
+  if (!built) {
+    error = built.message();
+    return nullptr;
+  }
+  std::unique_ptr<World> world = std::move(built.value());
+  auto* prefs = world->Get<Preferences>();
+  for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs->SetInt(key, 1);
+  auto loaded = SceneManager::Of(*world).LoadSceneNow(scene);
+  if (!loaded) {
+    error = loaded.message();
+    return nullptr;
+  }
+  for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
+  return world;
+}
+
 void BM_RenderGameplayScene(benchmark::State& state) {
-  RenderFrames(state, [](std::string& error) -> std::unique_ptr<World> {
-    host::RunConfig config;
-    config.assetsDir = CATGAME_ASSETS_DIR;
-    auto built = host::BuildWorld(config);
-    if (!built) {
-      error = built.message();
-      return nullptr;
-    }
-    std::unique_ptr<World> world = std::move(built.value());
-    auto* prefs = world->Get<Preferences>();
-    for (const char* key : {"FirstOpen", "GameTut", "StartCut"}) prefs->SetInt(key, 1);
-    auto loaded = SceneManager::Of(*world).LoadSceneNow("Cat Main GamePlay");
-    if (!loaded) {
-      error = loaded.message();
-      return nullptr;
-    }
-    for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
-    return world;
-  });
+  RenderFrames(state, [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); });
 }
 BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderMenuScene(benchmark::State& state) {
+  RenderFrames(state, [](std::string& error) { return ShippingScene("MainMenu", error); });
+}
+BENCHMARK(BM_RenderMenuScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -36,34 +36,51 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
 uniform mat4 uNormal;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform float uVertexColor;
+uniform vec3 uLight;
+uniform float uLit;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
 out vec2 vUv;
+out vec4 vColor;
+// The light on the front side of the face and on its back side.
+out vec3 vFront;
+out vec3 vBack;
 void main() {
   gl_Position = uMvp * vec4(aPosition, 1.0);
-  vNormal = mat3(uNormal) * aNormal;
   vUv = aUv;
+  // Merged geometry carries each object's colour in its vertices.
+  vColor = uVertexColor > 0.5 ? aColor : uColor;
+  // Lit per vertex: the software rasteriser shades every pixel, and the faces are mostly flat.
+  // Ambient comes from the sky above and the floor below, the sun from one direction.
+  vec3 n = normalize(mat3(uNormal) * aNormal);
+  float facing = dot(n, -uLight);
+  vFront = mix(vec3(1.0), mix(uGround, uSky, 0.5 + 0.5 * n.y) + uSunColor * max(facing, 0.0), uLit);
+  vBack = mix(vec3(1.0), mix(uGround, uSky, 0.5 - 0.5 * n.y) + uSunColor * max(-facing, 0.0), uLit);
 })";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
+in vec3 vFront;
+in vec3 vBack;
 uniform sampler2D uTexture;
 uniform sampler2D uEmission;
-uniform vec4 uColor;
-uniform vec3 uLight;
-uniform float uLit;
 uniform float uEmissive;
+uniform float uTextured;
 out vec4 outColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLight), 0.0);
-  float light = mix(1.0, 0.42 + 0.62 * diffuse, uLit);
+  vec4 base = vColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+  vec3 light = gl_FrontFacing ? vFront : vBack;
   // An emission map glows a little whatever the light.
-  vec3 glow = texture(uEmission, vUv).rgb * uEmissive * 0.3;
+  vec3 glow = vec3(0.0);
+  if (uEmissive > 0.5) glow = texture(uEmission, vUv).rgb * 0.3;
   outColor = vec4(min(base.rgb * light + glow, vec3(1.0)), base.a);
 })";
 
@@ -84,8 +101,12 @@ constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uTextured;
 out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; })";
+void main() {
+  outColor = vColor;
+  if (uTextured > 0.5) outColor *= texture(uTexture, vUv);
+})";
 
 unsigned Compile(GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
@@ -174,8 +195,14 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
   uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
   uEmissive_ = glGetUniformLocation(meshProgram_, "uEmissive");
+  uVertexColor_ = glGetUniformLocation(meshProgram_, "uVertexColor");
+  uTextured_ = glGetUniformLocation(meshProgram_, "uTextured");
+  uSky_ = glGetUniformLocation(meshProgram_, "uSky");
+  uGround_ = glGetUniformLocation(meshProgram_, "uGround");
+  uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
   uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
+  uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -201,6 +228,11 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.ibo);
     glDeleteVertexArrays(1, &m.vao);
   }
+  for (GpuChunk& c : chunks_) {
+    glDeleteBuffers(1, &c.vbo);
+    glDeleteBuffers(1, &c.ibo);
+    glDeleteVertexArrays(1, &c.vao);
+  }
   for (auto& [t, gpu] : textures_) glDeleteTextures(1, &gpu.id);
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -222,6 +254,10 @@ unsigned Renderer::Upload(const RgbaImage& image, bool smooth) {
   for (int y = 0; y < image.height; ++y)
     std::copy_n(&image.pixels[static_cast<size_t>(image.height - 1 - y) * row], row, &flipped[y * row]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  bool seeThrough = false;
+  for (size_t i = 3; i < image.pixels.size() && !seeThrough; i += 4) seeThrough = image.pixels[i] < 255;
+  if (seeThrough) seeThrough_.insert(id);
+  else seeThrough_.erase(id);
   GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -261,6 +297,7 @@ const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   GpuMesh gpu;
   gpu.count = static_cast<int>(mesh.indices.size());
   gpu.doubleSided = mesh.doubleSided;
+  gpu.bounds = BoundsOf(mesh);
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glGenBuffers(1, &gpu.ibo);
@@ -278,7 +315,8 @@ const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
-  return meshes_.emplace(shape, gpu).first->second;
+  gpu.shape = std::move(mesh);
+  return meshes_.emplace(shape, std::move(gpu)).first->second;
 }
 
 void Renderer::BeginFrame(Vec2 drawableSize) {
@@ -316,10 +354,15 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
     const GpuMesh& mesh = Mesh(renderer->shape);
     if (auto* outline = object.GetComponent<platform::Outline>(); outline && outline->enabled()) {
       float grow = 1 + 0.02f * std::clamp(outline->width, 0.0f, 10.0f);
-      scene_.push_back({model * glm::scale(glm::mat4(1), Vec3(grow)), &mesh, white_, outline->color, false, true});
+      glm::mat4 hull = model * glm::scale(glm::mat4(1), Vec3(grow));
+      SceneItem item{hull, &mesh, white_, outline->color, false, true};
+      item.bounds = Placed(mesh.bounds, hull);
+      scene_.push_back(item);
     }
     SceneItem item{model, &mesh, TextureOf(texture), color, true};
     if (emission) item.emission = TextureOf(emission);
+    item.object = &object;
+    item.bounds = Placed(mesh.bounds, model);
     scene_.push_back(item);
   }
   for (auto* effect : object.GetComponents<platform::ParticleSystem>())
@@ -343,7 +386,9 @@ void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4&
     glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), p), Vec3(size));
     Color c = effect.color;
     c.a *= 1 - t;
-    scene_.push_back({m, cube, white_, c, false});
+    SceneItem item{m, cube, white_, c, false};
+    item.bounds = Placed(cube->bounds, m);
+    scene_.push_back(item);
   }
 }
 
@@ -353,13 +398,147 @@ void Renderer::CollectScene(const platform::World& world) {
   for (auto& root : world.SceneRoots()) CollectObject(*root, glm::mat4(1));
 }
 
+namespace {
+
+// What a draw's look hashes to: its mesh, textures, colour and placement.
+uint64_t LookOf(const void* mesh, unsigned texture, unsigned emission, const Color& color, const glm::mat4& model) {
+  uint64_t h = HashBytes(&mesh, sizeof mesh);
+  h = HashBytes(&texture, sizeof texture, h);
+  h = HashBytes(&emission, sizeof emission, h);
+  h = HashBytes(&color, sizeof color, h);
+  return HashBytes(&model, sizeof model, h);
+}
+
+// Merged geometry is cut into cells this wide, so a camera inside the house skips what is behind it.
+constexpr float kChunkCell = 6;
+
+}  // namespace
+
+void Renderer::SplitStatic() {
+  dynamic_.clear();
+  std::vector<BatchPart> parts;
+  uint64_t hash = HashBytes("static", 6);
+  for (const SceneItem& item : scene_) {
+    bool opaque = item.color.a >= 0.999f && !seeThrough_.contains(item.texture);
+    bool candidate = item.object && item.lit && !item.hull && opaque;
+    if (candidate) {
+      uint64_t look = LookOf(item.mesh, item.texture, item.emission, item.color, item.model);
+      if (settle_.Settled(item.object, look, frame_)) {
+        hash = HashBytes(&look, sizeof look, hash);
+        parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds});
+        continue;
+      }
+    }
+    dynamic_.push_back(&item);
+  }
+  settle_.ForgetBefore(frame_);
+  if (hash != staticHash_) {
+    staticHash_ = hash;
+    RebuildChunks(parts);
+  }
+}
+
+void Renderer::RebuildChunks(const std::vector<BatchPart>& parts) {
+  for (GpuChunk& c : chunks_) {
+    glDeleteBuffers(1, &c.vbo);
+    glDeleteBuffers(1, &c.ibo);
+    glDeleteVertexArrays(1, &c.vao);
+  }
+  chunks_.clear();
+  for (const BatchChunk& merged : MergeParts(parts, kChunkCell)) {
+    GpuChunk gpu;
+    gpu.count = static_cast<int>(merged.indices.size());
+    gpu.texture = merged.texture;
+    gpu.emission = merged.emission;
+    gpu.doubleSided = merged.doubleSided;
+    gpu.bounds = merged.bounds;
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.vertices.size() * sizeof(BatchVertex)),
+                 merged.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.indices.size() * sizeof(uint32_t)),
+                 merged.indices.data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(BatchVertex, position));
+    attribute(1, 3, offsetof(BatchVertex, normal));
+    attribute(2, 2, offsetof(BatchVertex, uv));
+    attribute(3, 4, offsetof(BatchVertex, color));
+    glBindVertexArray(0);
+    chunks_.push_back(gpu);
+  }
+}
+
+void Renderer::SetCulling(bool cull, bool front) {
+  if (cull != culling_) {
+    (cull ? glEnable : glDisable)(GL_CULL_FACE);
+    culling_ = cull;
+  }
+  if (cull && front != cullFront_) {
+    glCullFace(front ? GL_FRONT : GL_BACK);
+    cullFront_ = front;
+  }
+}
+
+void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) {
+  SetCulling(!item.mesh->doubleSided || item.hull, item.hull);
+  bool opaque = item.color.a >= 0.999f;
+  bool blend = !opaque || seeThrough_.contains(item.texture);
+  if (blend != blending_) {
+    (blend ? glEnable : glDisable)(GL_BLEND);
+    blending_ = blend;
+  }
+  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  glm::mat4 mvp = viewProjection * item.model;
+  glm::mat4 normal = glm::transpose(glm::inverse(item.model));
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1f(uVertexColor_, 0.0f);
+  glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
+  glUniform1f(uEmissive_, item.emission ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, item.emission ? item.emission : white_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, item.texture);
+  // A plain colour needs no texture read, the dearest part of a software-drawn pixel.
+  glUniform1f(uTextured_, item.texture != white_ ? 1.0f : 0.0f);
+  glBindVertexArray(item.mesh->vao);
+  glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::DrawChunk(const GpuChunk& chunk) {
+  SetCulling(!chunk.doubleSided, false);
+  if (blending_) {
+    glDisable(GL_BLEND);
+    blending_ = false;
+  }
+  glDepthMask(GL_TRUE);
+  // Uniforms left from the view: uMvp is the view-projection and uNormal the identity.
+  glUniform1f(uVertexColor_, 1.0f);
+  glUniform1f(uLit_, 1.0f);
+  glUniform1f(uEmissive_, chunk.emission ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, chunk.emission ? chunk.emission : white_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, chunk.texture);
+  glUniform1f(uTextured_, chunk.texture != white_ ? 1.0f : 0.0f);
+  glBindVertexArray(chunk.vao);
+  glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
+}
+
 void Renderer::DrawScene(const platform::World& world) {
   Flush();
   std::vector<platform::Camera*> cameras = platform::Camera::AllActive(world);
   if (cameras.empty()) return;
   CollectScene(world);
-  // Opaque first, then the see-through ones, so blending finds what lies behind them.
-  std::stable_partition(scene_.begin(), scene_.end(), [](const SceneItem& s) { return s.color.a >= 0.999f; });
+  SplitStatic();
 
   glUseProgram(meshProgram_);
   glUniform1i(uTexture_, 0);
@@ -367,13 +546,20 @@ void Renderer::DrawScene(const platform::World& world) {
   glActiveTexture(GL_TEXTURE0);
   Vec3 light = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
   glUniform3f(uLight_, light.x, light.y, light.z);
+  // A cool sky above, a warm floor below, a warm sun.
+  glUniform3f(uSky_, 0.47f, 0.47f, 0.52f);
+  glUniform3f(uGround_, 0.37f, 0.34f, 0.31f);
+  glUniform3f(uSunColor_, 0.64f, 0.62f, 0.57f);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
+  blending_ = true;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   // The camera's mirror (its forward is +z) turns outside faces clockwise on screen.
   glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  culling_ = cullFront_ = false;
 
   for (platform::Camera* camera : cameras) {
     Vec2 o = glm::clamp(camera->viewportOrigin, Vec2(0), Vec2(1));
@@ -393,33 +579,43 @@ void Renderer::DrawScene(const platform::World& world) {
     }
     glm::mat4 viewProjection =
         camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera->ViewMatrix();
-    bool culling = false;
-    for (const SceneItem& item : scene_) {
-      bool cull = !item.mesh->doubleSided || item.hull;
-      if (cull != culling) {
-        (cull ? glEnable : glDisable)(GL_CULL_FACE);
-        culling = cull;
+    const Frustum frustum(viewProjection);
+    const Vec3 eye = camera->transform().position();
+
+    // Opaque things nearest first, so the depth test spares the shading of what they hide; then
+    // the see-through ones in scene order, so blending finds what lies behind them.
+    draws_.clear();
+    auto distance = [&eye](const Sphere& b) { return std::max(0.0f, glm::length(b.center - eye) - b.radius); };
+    for (const GpuChunk& chunk : chunks_)
+      if (frustum.Sees(chunk.bounds)) draws_.push_back({distance(chunk.bounds), nullptr, &chunk});
+    for (const SceneItem* item : dynamic_)
+      if (item->color.a >= 0.999f && frustum.Sees(item->bounds)) draws_.push_back({distance(item->bounds), item, nullptr});
+    std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    for (const SceneItem* item : dynamic_)
+      if (item->color.a < 0.999f && frustum.Sees(item->bounds)) draws_.push_back({0, item, nullptr});
+
+    bool viewSet = false;
+    for (const Draw& d : draws_) {
+      if (d.item) {
+        DrawItem(*d.item, viewProjection);
+        viewSet = false;
+        continue;
       }
-      glCullFace(item.hull ? GL_FRONT : GL_BACK);
-      glDepthMask(item.color.a >= 0.999f ? GL_TRUE : GL_FALSE);
-      glm::mat4 mvp = viewProjection * item.model;
-      glm::mat4 normal = glm::transpose(glm::inverse(item.model));
-      glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-      glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-      glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-      glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
-      glUniform1f(uEmissive_, item.emission ? 1.0f : 0.0f);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, item.emission ? item.emission : white_);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, item.texture);
-      glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+      if (!viewSet) {
+        const glm::mat4 identity(1);
+        glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(identity));
+        viewSet = true;
+      }
+      DrawChunk(*d.chunk);
     }
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+  blending_ = true;
   glDisable(GL_CULL_FACE);
+  culling_ = false;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
@@ -428,10 +624,11 @@ void Renderer::DrawScene(const platform::World& world) {
 // ---- 2D -------------------------------------------------------------------------------------------
 
 void Renderer::Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture) {
-  if (texture != batchTexture_) {
-    Flush();
-    batchTexture_ = texture;
-  }
+  // Wholly clear triangles (an invisible touch area) change no pixel; blending them costs a lot.
+  if (std::all_of(vertices.begin(), vertices.end(), [](const Vertex2D& v) { return v.a <= 0; })) return;
+  // One buffer for the whole pass; a texture change only starts a new run of it.
+  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, batch_.size(), 0});
+  runs_.back().count += vertices.size();
   batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
 
@@ -454,14 +651,19 @@ void Renderer::Flush() {
   glUniform2f(uSpace_, size_.x, size_.y);
   glUniform1i(uUiTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : white_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  for (const Run& run : runs_) {
+    unsigned texture = run.texture ? run.texture : white_;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(uUiTextured_, texture != white_ ? 1.0f : 0.0f);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+  }
   glBindVertexArray(0);
   batch_.clear();
+  runs_.clear();
 }
 
 void Renderer::Finish() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/desktop/Png.h"
+#include "host/desktop/RenderBatch.h"
 #include "host/desktop/Shapes.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -62,6 +64,16 @@ class Renderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
     bool doubleSided = false;
+    ShapeMesh shape;  // kept for merging into the static geometry
+    Sphere bounds;
+  };
+  // Merged geometry of objects that stay put.
+  struct GpuChunk {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+    unsigned texture = 0, emission = 0;
+    bool doubleSided = false;
+    Sphere bounds;
   };
   struct GpuTexture {
     unsigned id = 0;
@@ -83,6 +95,14 @@ class Renderer {
     bool lit;
     bool hull = false;  // an outline: the shape blown up, seen from inside, behind the object
     unsigned emission = 0;  // the material's "_EmissionMap", when it has one
+    const platform::GameObject* object = nullptr;  // whose mesh it is; none for outlines and bursts
+    Sphere bounds{};                               // placed
+  };
+  // One thing to draw through a camera: an item or a chunk of merged geometry.
+  struct Draw {
+    float distance;
+    const SceneItem* item;
+    const GpuChunk* chunk;
   };
   struct LaidOutText {
     int pixelSize = 0;
@@ -96,6 +116,12 @@ class Renderer {
   unsigned TextureOf(const platform::Texture* texture);
   unsigned Upload(const RgbaImage& image, bool smooth);
   void CollectScene(const platform::World& world);
+  // Splits what was collected into what stays put (merged, rebuilt when it changes) and the rest.
+  void SplitStatic();
+  void RebuildChunks(const std::vector<BatchPart>& parts);
+  void DrawItem(const SceneItem& item, const glm::mat4& viewProjection);
+  void DrawChunk(const GpuChunk& chunk);
+  void SetCulling(bool cull, bool front);
   void CollectObject(platform::GameObject& object, const glm::mat4& parentModel);
   void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model);
   void Quad2D(const platform::UiRect& rect, platform::Vec4 uv, platform::Color color, unsigned texture);
@@ -112,8 +138,9 @@ class Renderer {
 
   unsigned meshProgram_ = 0, uiProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uTexture_ = -1;
-  int uEmission_ = -1, uEmissive_ = -1;
-  int uSpace_ = -1, uUiTexture_ = -1;
+  int uEmission_ = -1, uEmissive_ = -1, uVertexColor_ = -1, uTextured_ = -1;
+  int uSky_ = -1, uGround_ = -1, uSunColor_ = -1;
+  int uSpace_ = -1, uUiTexture_ = -1, uUiTextured_ = -1;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned white_ = 0;
 
@@ -125,8 +152,20 @@ class Renderer {
   std::map<std::tuple<std::string, int, int>, LaidOutText> layouts_;
 
   std::vector<SceneItem> scene_;
+  std::vector<const SceneItem*> dynamic_;  // drawn one by one: what moves or is seen through
+  std::vector<GpuChunk> chunks_;
+  uint64_t staticHash_ = 0;
+  SettleTracker settle_{10};
+  std::unordered_set<unsigned> seeThrough_;  // textures with alpha below one somewhere
+  std::vector<Draw> draws_;
+  // Draw state, to skip repeated changes.
+  bool culling_ = false, cullFront_ = false, blending_ = true;
   std::vector<Vertex2D> batch_;
-  unsigned batchTexture_ = 0;
+  struct Run {
+    unsigned texture;
+    size_t first, count;
+  };
+  std::vector<Run> runs_;
 };
 
 }  // namespace host

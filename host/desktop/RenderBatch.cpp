@@ -1,0 +1,118 @@
+#include "host/desktop/RenderBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace host {
+
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+Sphere AroundBox(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f}; }
+
+}  // namespace
+
+Sphere BoundsOf(const ShapeMesh& mesh) {
+  if (mesh.vertices.empty()) return {};
+  Vec3 lo = mesh.vertices[0].position, hi = lo;
+  for (const MeshVertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  return AroundBox(lo, hi);
+}
+
+Sphere Placed(const Sphere& local, const glm::mat4& model) {
+  float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  return {Vec3(model * Vec4(local.center, 1)), local.radius * scale};
+}
+
+Frustum::Frustum(const glm::mat4& m) {
+  // Rows of the matrix (glm is column-major): a point is inside when every row-sum below is >= 0.
+  auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  planes_[0] = row(3) + row(0);
+  planes_[1] = row(3) - row(0);
+  planes_[2] = row(3) + row(1);
+  planes_[3] = row(3) - row(1);
+  planes_[4] = row(3) + row(2);
+  planes_[5] = row(3) - row(2);
+  for (glm::vec4& p : planes_) {
+    float n = glm::length(Vec3(p));
+    if (n > 0) p /= n;
+  }
+}
+
+bool Frustum::Sees(const Sphere& s) const {
+  for (const glm::vec4& p : planes_)
+    if (glm::dot(Vec3(p), s.center) + p.w < -s.radius) return false;
+  return true;
+}
+
+bool SettleTracker::Settled(const void* object, uint64_t look, uint64_t frame) {
+  auto [it, added] = seen_.try_emplace(object, Seen{look, frame, frame});
+  Seen& s = it->second;
+  s.last = frame;
+  if (!added && s.look != look) {
+    s.look = look;
+    s.since = frame;
+  }
+  return frame - s.since >= frames_;
+}
+
+void SettleTracker::ForgetBefore(uint64_t frame) {
+  std::erase_if(seen_, [frame](const auto& entry) { return entry.second.last < frame; });
+}
+
+uint64_t HashBytes(const void* data, size_t size, uint64_t hash) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell) {
+  using Key = std::tuple<unsigned, unsigned, bool, int, int>;
+  std::map<Key, size_t> index;
+  std::vector<BatchChunk> chunks;
+  std::vector<std::pair<Vec3, Vec3>> boxes;
+  cell = std::max(cell, 0.001f);
+  for (const BatchPart& part : parts) {
+    if (!part.mesh || part.mesh->indices.empty()) continue;
+    Key key{part.texture, part.emission, part.mesh->doubleSided,
+            static_cast<int>(std::floor(part.bounds.center.x / cell)),
+            static_cast<int>(std::floor(part.bounds.center.z / cell))};
+    auto [it, added] = index.try_emplace(key, chunks.size());
+    if (added) {
+      BatchChunk chunk;
+      chunk.texture = part.texture;
+      chunk.emission = part.emission;
+      chunk.doubleSided = part.mesh->doubleSided;
+      chunks.push_back(std::move(chunk));
+      boxes.emplace_back(Vec3(INFINITY), Vec3(-INFINITY));
+    }
+    BatchChunk& chunk = chunks[it->second];
+    auto& [lo, hi] = boxes[it->second];
+    // Normals go through the inverse transpose unnormalised, as the shader takes them for a single
+    // object, so merged and single objects shade alike.
+    const glm::mat3 normalMatrix = glm::mat3(glm::transpose(glm::inverse(part.model)));
+    const Vec4 color(part.color.r, part.color.g, part.color.b, part.color.a);
+    const auto base = static_cast<uint32_t>(chunk.vertices.size());
+    for (const MeshVertex& v : part.mesh->vertices) {
+      Vec3 p(part.model * Vec4(v.position, 1));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+      chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv, color});
+    }
+    for (uint32_t i : part.mesh->indices) chunk.indices.push_back(base + i);
+  }
+  for (size_t i = 0; i < chunks.size(); ++i) chunks[i].bounds = AroundBox(boxes[i].first, boxes[i].second);
+  return chunks;
+}
+
+}  // namespace host

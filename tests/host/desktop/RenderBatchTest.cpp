@@ -1,0 +1,92 @@
+#include "host/desktop/RenderBatch.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace host::testing {
+namespace {
+
+using platform::Color;
+using platform::Vec3;
+
+TEST(Frustum, SeesWhatIsInFrontAndNotWhatIsBehindOrBeside) {
+  glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f);
+  glm::mat4 view = glm::lookAt(Vec3(0), Vec3(0, 0, -1), Vec3(0, 1, 0));
+  Frustum f(projection * view);
+  struct Case {
+    Sphere s;
+    bool seen;
+  } cases[] = {
+      {{{0, 0, -10}, 0.5f}, true},
+      {{{0, 0, 10}, 0.5f}, false},     // behind
+      {{{0, 0, 0.5f}, 1.0f}, true},    // around the eye, reaching the near plane
+      {{{40, 0, -10}, 1.0f}, false},   // far to the right
+      {{{40, 0, -10}, 35.0f}, true},   // big enough to reach in
+      {{{0, 0, -150}, 10.0f}, false},  // past the far plane
+      {{{0, 30, -10}, 1.0f}, false},   // above
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(f.Sees(c.s), c.seen) << c.s.center.x << " " << c.s.center.y << " " << c.s.center.z;
+}
+
+TEST(Bounds, PlacedBallCoversEveryPlacedVertex) {
+  ShapeMesh cube = BuildShape("cube");
+  glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1), Vec3(3, 1, -2)), 0.7f, Vec3(0, 1, 0)),
+                               Vec3(4, 0.2f, 1));
+  Sphere s = Placed(BoundsOf(cube), model);
+  for (const MeshVertex& v : cube.vertices)
+    EXPECT_LE(glm::length(Vec3(model * glm::vec4(v.position, 1)) - s.center), s.radius + 1e-4f);
+}
+
+TEST(SettleTracker, SettlesAfterStillFramesAndWakesOnChange) {
+  SettleTracker t(3);
+  int a = 0, b = 0;
+  EXPECT_FALSE(t.Settled(&a, 1, 1));
+  EXPECT_FALSE(t.Settled(&a, 1, 2));
+  EXPECT_FALSE(t.Settled(&a, 1, 3));
+  EXPECT_TRUE(t.Settled(&a, 1, 4));
+  EXPECT_FALSE(t.Settled(&a, 2, 5));  // moved
+  EXPECT_FALSE(t.Settled(&a, 2, 7));
+  EXPECT_TRUE(t.Settled(&a, 2, 8));
+  // Something not seen for a while is forgotten, and starts over when it comes back.
+  EXPECT_FALSE(t.Settled(&b, 9, 8));
+  t.ForgetBefore(9);
+  EXPECT_FALSE(t.Settled(&b, 9, 11));
+}
+
+TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
+  ShapeMesh cube = BuildShape("cube");
+  ShapeMesh plane = BuildShape("plane");
+  auto part = [](const ShapeMesh& mesh, Vec3 at, unsigned texture, Color color) {
+    BatchPart p;
+    p.mesh = &mesh;
+    p.model = glm::translate(glm::mat4(1), at);
+    p.color = color;
+    p.texture = texture;
+    p.bounds = Placed(BoundsOf(mesh), p.model);
+    return p;
+  };
+  std::vector<BatchPart> parts = {
+      part(cube, {1, 0, 1}, 7, Color::Red()),   part(cube, {2, 0, 1}, 7, Color::Green()),
+      part(cube, {1, 0, 1}, 8, Color::Red()),   part(cube, {30, 0, 1}, 7, Color::Red()),
+      part(plane, {1, 0, 1}, 7, Color::Red()),
+  };
+  std::vector<BatchChunk> chunks = MergeParts(parts, 6);
+  ASSERT_EQ(chunks.size(), 4u);  // the two near cubes of texture 7 share one
+  const BatchChunk& shared = chunks[0];
+  EXPECT_EQ(shared.texture, 7u);
+  EXPECT_FALSE(shared.doubleSided);
+  ASSERT_EQ(shared.vertices.size(), 2 * cube.vertices.size());
+  ASSERT_EQ(shared.indices.size(), 2 * cube.indices.size());
+  // The second cube's triangles point at its own vertices, moved to its place and in its colour.
+  const BatchVertex& v = shared.vertices[shared.indices[cube.indices.size()]];
+  EXPECT_EQ(v.position, cube.vertices[cube.indices[0]].position + Vec3(2, 0, 1));
+  EXPECT_EQ(v.color, glm::vec4(0, 1, 0, 1));
+  EXPECT_TRUE(chunks[3].doubleSided);
+  EXPECT_NEAR(shared.bounds.center.x, 1.5f, 1e-5f);
+  for (const BatchVertex& w : shared.vertices)
+    EXPECT_LE(glm::length(w.position - shared.bounds.center), shared.bounds.radius + 1e-4f);
+}
+
+}  // namespace
+}  // namespace host::testing
