@@ -69,6 +69,7 @@ struct BatchPart {
   unsigned texture = 0;
   unsigned emission = 0;
   Sphere bounds;  // placed
+  platform::Vec2 uvScale{1, 1};
 };
 
 // Geometry of one texture, emission and sidedness in one cell of the ground, drawn in one call.

@@ -46,6 +46,7 @@ uniform float uLit;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uSunColor;
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 // The light on the front side of the face and on its back side.
@@ -53,7 +54,7 @@ out vec3 vFront;
 out vec3 vBack;
 void main() {
   gl_Position = uMvp * vec4(aPosition, 1.0);
-  vUv = aUv;
+  vUv = aUv * uUvScale;
   // Merged geometry carries each object's colour in its vertices.
   vColor = uVertexColor > 0.5 ? aColor : uColor;
   // Lit per vertex: the software rasteriser shades every pixel, and the faces are mostly flat.
@@ -197,6 +198,7 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uEmissive_ = glGetUniformLocation(meshProgram_, "uEmissive");
   uVertexColor_ = glGetUniformLocation(meshProgram_, "uVertexColor");
   uTextured_ = glGetUniformLocation(meshProgram_, "uTextured");
+  uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
   uSky_ = glGetUniformLocation(meshProgram_, "uSky");
   uGround_ = glGetUniformLocation(meshProgram_, "uGround");
   uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
@@ -271,7 +273,7 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
   // Asked for every textured draw of every frame: compare the fields, build nothing.
   GpuTexture& gpu = textures_[texture];
   if (gpu.id && gpu.file == texture->file && gpu.width == texture->width && gpu.height == texture->height &&
-      gpu.color == texture->color)
+      gpu.color == texture->color && gpu.wrap == texture->wrapMode)
     return gpu.id;
   if (gpu.id) glDeleteTextures(1, &gpu.id);
   RgbaImage image;
@@ -283,6 +285,11 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
   }
   if (!loaded) image = GeneratedTexture(*texture);
   gpu.id = Upload(image, loaded);
+  if (texture->wrapMode == platform::Texture::WrapMode::Repeat) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  gpu.wrap = texture->wrapMode;
   gpu.file = texture->file;
   gpu.width = texture->width;
   gpu.height = texture->height;
@@ -346,8 +353,10 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
     Color color = renderer->color;
     const platform::Texture* texture = nullptr;
     const platform::Texture* emission = nullptr;
+    Vec2 uvScale{1, 1};
     if (renderer->material) {
       color = Mul(color, renderer->material->color);
+      if (renderer->material->mainTexture) uvScale = renderer->material->mainTextureScale;
       texture = renderer->material->mainTexture.get();
       emission = renderer->material->GetTexture("_EmissionMap").get();
     }
@@ -361,6 +370,7 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
     }
     SceneItem item{model, &mesh, TextureOf(texture), color, true};
     if (emission) item.emission = TextureOf(emission);
+    item.uvScale = uvScale;
     item.object = &object;
     item.bounds = Placed(mesh.bounds, model);
     scene_.push_back(item);
@@ -401,8 +411,10 @@ void Renderer::CollectScene(const platform::World& world) {
 namespace {
 
 // What a draw's look hashes to: its mesh, textures, colour and placement.
-uint64_t LookOf(const void* mesh, unsigned texture, unsigned emission, const Color& color, const glm::mat4& model) {
+uint64_t LookOf(const void* mesh, unsigned texture, unsigned emission, const Color& color, const glm::mat4& model,
+               Vec2 uvScale) {
   uint64_t h = HashBytes(&mesh, sizeof mesh);
+  h = HashBytes(&uvScale, sizeof uvScale, h);
   h = HashBytes(&texture, sizeof texture, h);
   h = HashBytes(&emission, sizeof emission, h);
   h = HashBytes(&color, sizeof color, h);
@@ -422,10 +434,10 @@ void Renderer::SplitStatic() {
     bool opaque = item.color.a >= 0.999f && !seeThrough_.contains(item.texture);
     bool candidate = item.object && item.lit && !item.hull && opaque;
     if (candidate) {
-      uint64_t look = LookOf(item.mesh, item.texture, item.emission, item.color, item.model);
+      uint64_t look = LookOf(item.mesh, item.texture, item.emission, item.color, item.model, item.uvScale);
       if (settle_.Settled(item.object, look, frame_)) {
         hash = HashBytes(&look, sizeof look, hash);
-        parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds});
+        parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds, item.uvScale});
         continue;
       }
     }
@@ -509,6 +521,7 @@ void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) 
   glBindTexture(GL_TEXTURE_2D, item.texture);
   // A plain colour needs no texture read, the dearest part of a software-drawn pixel.
   glUniform1f(uTextured_, item.texture != white_ ? 1.0f : 0.0f);
+  glUniform2f(uUvScale_, item.uvScale.x, item.uvScale.y);
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
 }
@@ -529,6 +542,7 @@ void Renderer::DrawChunk(const GpuChunk& chunk) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, chunk.texture);
   glUniform1f(uTextured_, chunk.texture != white_ ? 1.0f : 0.0f);
+  glUniform2f(uUvScale_, 1, 1);  // merged vertices carry their tiling
   glBindVertexArray(chunk.vao);
   glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
 }

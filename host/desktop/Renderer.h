@@ -81,6 +81,7 @@ class Renderer {
     std::string file;
     int width = 0, height = 0;
     platform::Color color;
+    platform::Texture::WrapMode wrap = platform::Texture::WrapMode::Clamp;
   };
   struct TextTexture {
     unsigned id = 0;
@@ -95,6 +96,7 @@ class Renderer {
     bool lit;
     bool hull = false;  // an outline: the shape blown up, seen from inside, behind the object
     unsigned emission = 0;  // the material's "_EmissionMap", when it has one
+    platform::Vec2 uvScale{1, 1};                  // the material's main texture tiling
     const platform::GameObject* object = nullptr;  // whose mesh it is; none for outlines and bursts
     Sphere bounds{};                               // placed
   };
@@ -138,7 +140,7 @@ class Renderer {
 
   unsigned meshProgram_ = 0, uiProgram_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uTexture_ = -1;
-  int uEmission_ = -1, uEmissive_ = -1, uVertexColor_ = -1, uTextured_ = -1;
+  int uEmission_ = -1, uEmissive_ = -1, uVertexColor_ = -1, uTextured_ = -1, uUvScale_ = -1;
   int uSky_ = -1, uGround_ = -1, uSunColor_ = -1;
   int uSpace_ = -1, uUiTexture_ = -1, uUiTextured_ = -1;
   unsigned uiVao_ = 0, uiVbo_ = 0;

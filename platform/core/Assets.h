@@ -21,6 +21,10 @@ class Texture final : public Asset {
   int width = 1, height = 1;
   Color color;       // flat colour when no pixels are given
   std::string file;  // optional image file under assets/, relative
+  // Repeat: texture coordinates past 0..1 tile the picture (floors, wallpaper); Clamp: they stretch
+  // its edge.
+  enum class WrapMode { Clamp, Repeat };
+  WrapMode wrapMode = WrapMode::Clamp;
 };
 
 class Sprite final : public Asset {
@@ -40,6 +44,7 @@ class Material final : public Asset {
   std::string_view Kind() const override { return kKind; }
   Color color;
   std::shared_ptr<Texture> mainTexture;
+  Vec2 mainTextureScale{1, 1};  // how often the main texture repeats across each face
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;  // "_EmissionMap", ...
 
   void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Json.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -84,11 +85,19 @@ std::shared_ptr<Texture> TextureByName(const json& v, const AssetStore& loaded, 
 }
 
 std::shared_ptr<Asset> ParseTexture(const std::string& name, const json& data, const AssetStore&, std::string& error) {
-  if (!OnlyKeys(data, {"width", "height", "color", "file"}, error)) return nullptr;
+  if (!OnlyKeys(data, {"width", "height", "color", "file", "wrapMode"}, error)) return nullptr;
   auto t = std::make_shared<Texture>(name);
   if (!ReadInt(data, "width", t->width, error) || !ReadInt(data, "height", t->height, error) ||
       !ReadColor(data, "color", t->color, error) || !ReadText(data, "file", t->file, error))
     return nullptr;
+  if (auto it = data.find("wrapMode"); it != data.end()) {
+    if (*it == "Repeat") t->wrapMode = Texture::WrapMode::Repeat;
+    else if (*it == "Clamp") t->wrapMode = Texture::WrapMode::Clamp;
+    else {
+      error = "wrapMode: expected \"Clamp\" or \"Repeat\"";
+      return nullptr;
+    }
+  }
   if (t->width <= 0 || t->height <= 0) {
     error = "width and height must be positive";
     return nullptr;
@@ -117,9 +126,20 @@ std::shared_ptr<Asset> ParseSprite(const std::string& name, const json& data, co
 
 std::shared_ptr<Asset> ParseMaterial(const std::string& name, const json& data, const AssetStore& loaded,
                                      std::string& error) {
-  if (!OnlyKeys(data, {"color", "mainTexture", "textures"}, error)) return nullptr;
+  if (!OnlyKeys(data, {"color", "mainTexture", "mainTextureScale", "textures"}, error)) return nullptr;
   auto m = std::make_shared<Material>(name);
   if (!ReadColor(data, "color", m->color, error)) return nullptr;
+  if (auto it = data.find("mainTextureScale"); it != data.end()) {
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+      error = "mainTextureScale: expected two numbers";
+      return nullptr;
+    }
+    m->mainTextureScale = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    if (!std::isfinite(m->mainTextureScale.x) || !std::isfinite(m->mainTextureScale.y)) {
+      error = "mainTextureScale: expected finite numbers";
+      return nullptr;
+    }
+  }
   if (auto it = data.find("mainTexture"); it != data.end()) {
     m->mainTexture = TextureByName(*it, loaded, "mainTexture", error);
     if (!m->mainTexture) return nullptr;

@@ -44,9 +44,10 @@ TEST_F(LoaderTest, BuildsObjectsFieldsReferencesAndAssets) {
   auto doc = Parse(R"({
     // Comments are allowed.
     "assets": [
-      {"kind": "Texture", "name": "Fur", "width": 4, "height": 2, "color": [1, 0.5, 0, 1]},
+      {"kind": "Texture", "name": "Fur", "width": 4, "height": 2, "color": [1, 0.5, 0, 1], "wrapMode": "Repeat"},
       {"kind": "Texture", "name": "Glow"},
-      {"kind": "Material", "name": "CatFur", "mainTexture": "Fur", "textures": {"_EmissionMap": "Glow"}},
+      {"kind": "Material", "name": "CatFur", "mainTexture": "Fur", "mainTextureScale": [3, 0.5],
+       "textures": {"_EmissionMap": "Glow"}},
       {"kind": "AnimationCurve", "name": "Bounce", "keys": [[0, 0], {"time": 1, "value": 2, "inTangent": 0, "outTangent": 0}]}
     ],
     "objects": [
@@ -94,7 +95,10 @@ TEST_F(LoaderTest, BuildsObjectsFieldsReferencesAndAssets) {
   ASSERT_TRUE(p->material);
   EXPECT_EQ(p->material, world.assets().Find<Material>("CatFur"));
   EXPECT_EQ(p->material->mainTexture->width, 4);
+  EXPECT_EQ(p->material->mainTexture->wrapMode, Texture::WrapMode::Repeat);
+  EXPECT_EQ(p->material->mainTextureScale, Vec2(3, 0.5f));
   EXPECT_EQ(p->material->GetTexture("_EmissionMap"), world.assets().Find<Texture>("Glow"));
+  EXPECT_EQ(world.assets().Find<Texture>("Glow")->wrapMode, Texture::WrapMode::Clamp) << "unless asked";
   ASSERT_TRUE(p->curve);
   EXPECT_NEAR(p->curve->Evaluate(1), 2, 1e-5);
   EXPECT_EQ(p->numbers, (std::vector<int>{4, 5, 6}));
@@ -281,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(Loader, BadDocumentTest, ::testing::Values(
     BadDocument{"unknown asset kind", R"({"assets": [{"kind": "Shader", "name": "S"}], "objects": []})", {"assets[0].kind", "unknown asset kind 'Shader'"}},
     BadDocument{"material with a missing texture", R"({"assets": [{"kind": "Texture", "name": "New"}, {"kind": "Material", "name": "M", "textures": {"_EmissionMap": "Glow"}}]})",
                 {"assets[1]", "textures._EmissionMap", "no Texture named 'Glow'"}},
+    BadDocument{"unknown wrap mode", R"({"assets": [{"kind": "Texture", "name": "T", "wrapMode": "Mirror"}]})",
+                {"assets[0]", "wrapMode", "Repeat"}},
+    BadDocument{"texture scale not a pair", R"({"assets": [{"kind": "Material", "name": "M", "mainTextureScale": [2]}]})",
+                {"assets[0]", "mainTextureScale: expected two numbers"}},
     BadDocument{"misspelt asset key", R"({"assets": [{"kind": "Texture", "name": "T", "colour": [1, 1, 1, 1]}]})", {"assets[0]", "unknown key 'colour'"}},
     BadDocument{"curve keys out of order", R"({"assets": [{"kind": "AnimationCurve", "name": "C", "keys": [[1, 0], [0, 1]]}]})", {"assets[0]", "keys[1]", "time order"}},
     BadDocument{"template without a source", R"({"objects": [)" GOOD R"(, {"template": "LevelsHome/LevelGem"}]})", {"objects[1].template", "templates cannot be placed"}},
