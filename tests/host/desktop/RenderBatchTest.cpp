@@ -7,6 +7,7 @@ namespace host::testing {
 namespace {
 
 using platform::Color;
+using platform::Vec2;
 using platform::Vec3;
 
 TEST(Frustum, SeesWhatIsInFrontAndNotWhatIsBehindOrBeside) {
@@ -71,6 +72,7 @@ TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
       part(cube, {1, 0, 1}, 8, Color::Red()),   part(cube, {30, 0, 1}, 7, Color::Red()),
       part(plane, {1, 0, 1}, 7, Color::Red()),
   };
+  parts[1].uvScale = {4, 2};  // a tiled floor: its picture repeats across each face
   std::vector<BatchChunk> chunks = MergeParts(parts, 6);
   ASSERT_EQ(chunks.size(), 4u);  // the two near cubes of texture 7 share one
   const BatchChunk& shared = chunks[0];
@@ -82,6 +84,8 @@ TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
   const BatchVertex& v = shared.vertices[shared.indices[cube.indices.size()]];
   EXPECT_EQ(v.position, cube.vertices[cube.indices[0]].position + Vec3(2, 0, 1));
   EXPECT_EQ(v.color, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(v.uv, cube.vertices[cube.indices[0]].uv * Vec2(4, 2)) << "merged, it keeps its tiling";
+  EXPECT_EQ(shared.vertices[shared.indices[0]].uv, cube.vertices[cube.indices[0]].uv);
   EXPECT_TRUE(chunks[3].doubleSided);
   EXPECT_NEAR(shared.bounds.center.x, 1.5f, 1e-5f);
   for (const BatchVertex& w : shared.vertices)
