@@ -172,6 +172,35 @@ glm::mat4 LocalMatrix(const platform::Transform& t) {
          glm::scale(glm::mat4(1), t.localScale());
 }
 
+// Indexed geometry kept on the GPU; the caller points the attributes, with the array bound.
+template <class Vertex>
+void UploadIndexed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices, unsigned& vao,
+                   unsigned& vbo, unsigned& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+}
+
+void FreeIndexed(unsigned vao, unsigned vbo, unsigned ibo) {
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+  glDeleteVertexArrays(1, &vao);
+}
+
+// `size` floats at `offset` into each vertex of `stride` bytes.
+void FloatAttribute(GLuint location, GLint size, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<void*>(offset));
+}
+
 // A stable pseudo-random unit direction per particle.
 Vec3 BurstDirection(uint32_t seed) {
   auto next = [&seed] {
@@ -210,12 +239,9 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(4 * sizeof(float)));
+  FloatAttribute(0, 2, sizeof(Vertex2D), 0);
+  FloatAttribute(1, 2, sizeof(Vertex2D), 2 * sizeof(float));
+  FloatAttribute(2, 4, sizeof(Vertex2D), 4 * sizeof(float));
   glBindVertexArray(0);
 
   RgbaImage white;
@@ -225,16 +251,8 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
 }
 
 Renderer::~Renderer() {
-  for (auto& [name, m] : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
-  for (GpuChunk& c : chunks_) {
-    glDeleteBuffers(1, &c.vbo);
-    glDeleteBuffers(1, &c.ibo);
-    glDeleteVertexArrays(1, &c.vao);
-  }
+  for (auto& [name, m] : meshes_) FreeIndexed(m.vao, m.vbo, m.ibo);
+  for (GpuChunk& c : chunks_) FreeIndexed(c.vao, c.vbo, c.ibo);
   for (auto& [t, gpu] : textures_) glDeleteTextures(1, &gpu.id);
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -305,22 +323,10 @@ const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   gpu.count = static_cast<int>(mesh.indices.size());
   gpu.doubleSided = mesh.doubleSided;
   gpu.bounds = BoundsOf(mesh);
-  glGenVertexArrays(1, &gpu.vao);
-  glGenBuffers(1, &gpu.vbo);
-  glGenBuffers(1, &gpu.ibo);
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  UploadIndexed(mesh.vertices, mesh.indices, gpu.vao, gpu.vbo, gpu.ibo);
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   gpu.shape = std::move(mesh);
   return meshes_.emplace(shape, std::move(gpu)).first->second;
@@ -451,11 +457,7 @@ void Renderer::SplitStatic() {
 }
 
 void Renderer::RebuildChunks(const std::vector<BatchPart>& parts) {
-  for (GpuChunk& c : chunks_) {
-    glDeleteBuffers(1, &c.vbo);
-    glDeleteBuffers(1, &c.ibo);
-    glDeleteVertexArrays(1, &c.vao);
-  }
+  for (GpuChunk& c : chunks_) FreeIndexed(c.vao, c.vbo, c.ibo);
   chunks_.clear();
   for (const BatchChunk& merged : MergeParts(parts, kChunkCell)) {
     GpuChunk gpu;
@@ -464,24 +466,11 @@ void Renderer::RebuildChunks(const std::vector<BatchPart>& parts) {
     gpu.emission = merged.emission;
     gpu.doubleSided = merged.doubleSided;
     gpu.bounds = merged.bounds;
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
-    glGenBuffers(1, &gpu.ibo);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.vertices.size() * sizeof(BatchVertex)),
-                 merged.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.indices.size() * sizeof(uint32_t)),
-                 merged.indices.data(), GL_STATIC_DRAW);
-    auto attribute = [](GLuint location, GLint size, size_t offset) {
-      glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(BatchVertex, position));
-    attribute(1, 3, offsetof(BatchVertex, normal));
-    attribute(2, 2, offsetof(BatchVertex, uv));
-    attribute(3, 4, offsetof(BatchVertex, color));
+    UploadIndexed(merged.vertices, merged.indices, gpu.vao, gpu.vbo, gpu.ibo);
+    FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
+    FloatAttribute(2, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
+    FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
     glBindVertexArray(0);
     chunks_.push_back(gpu);
   }
