@@ -503,16 +503,20 @@ void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) 
   glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
   glUniform1f(uVertexColor_, 0.0f);
   glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
-  glUniform1f(uEmissive_, item.emission ? 1.0f : 0.0f);
+  DrawTextured(item.mesh->vao, item.mesh->count, item.texture, item.emission, item.uvScale);
+}
+
+void Renderer::DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission, Vec2 uvScale) {
+  glUniform1f(uEmissive_, emission ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, item.emission ? item.emission : white_);
+  glBindTexture(GL_TEXTURE_2D, emission ? emission : white_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, item.texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   // A plain colour needs no texture read, the dearest part of a software-drawn pixel.
-  glUniform1f(uTextured_, item.texture != white_ ? 1.0f : 0.0f);
-  glUniform2f(uUvScale_, item.uvScale.x, item.uvScale.y);
-  glBindVertexArray(item.mesh->vao);
-  glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+  glUniform1f(uTextured_, texture != white_ ? 1.0f : 0.0f);
+  glUniform2f(uUvScale_, uvScale.x, uvScale.y);
+  glBindVertexArray(vao);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
 void Renderer::DrawChunk(const GpuChunk& chunk) {
@@ -525,15 +529,8 @@ void Renderer::DrawChunk(const GpuChunk& chunk) {
   // Uniforms left from the view: uMvp is the view-projection and uNormal the identity.
   glUniform1f(uVertexColor_, 1.0f);
   glUniform1f(uLit_, 1.0f);
-  glUniform1f(uEmissive_, chunk.emission ? 1.0f : 0.0f);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, chunk.emission ? chunk.emission : white_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, chunk.texture);
-  glUniform1f(uTextured_, chunk.texture != white_ ? 1.0f : 0.0f);
-  glUniform2f(uUvScale_, 1, 1);  // merged vertices carry their tiling
-  glBindVertexArray(chunk.vao);
-  glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
+  // Merged vertices carry their tiling.
+  DrawTextured(chunk.vao, chunk.count, chunk.texture, chunk.emission, Vec2(1));
 }
 
 void Renderer::DrawScene(const platform::World& world) {

@@ -123,6 +123,8 @@ class Renderer {
   void RebuildChunks(const std::vector<BatchPart>& parts);
   void DrawItem(const SceneItem& item, const glm::mat4& viewProjection);
   void DrawChunk(const GpuChunk& chunk);
+  // The textures, the tiling and the triangles of one draw; the rest is set by the caller.
+  void DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission, platform::Vec2 uvScale);
   void SetCulling(bool cull, bool front);
   void CollectObject(platform::GameObject& object, const glm::mat4& parentModel);
   void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model);
