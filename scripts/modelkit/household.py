@@ -45,7 +45,7 @@ def sized(mesh, size, at=(0, 0, 0)):
 
 def cushion(size=(0.45, 0.18, 0.45), colour=(0.95, 0.8, 0.3, 1)):
     w, h, d = size
-    body = rounded_box((w, h, d), h * 0.45, 3, colour)
+    body = rounded_box((w, h, d), h * 0.45, 2, colour)
     button = moved(cylinder(0.025, 0.02, 8, shade(colour, 0.75)), (0, h / 2 - 0.005, 0))
     return unit(body, button)
 
@@ -185,7 +185,7 @@ def apple(size=(0.1, 0.1, 0.1), colour=(0.9, 0.1, 0.1, 1)):
 
 def pillow(size=(0.7, 0.2, 0.4), colour=(1, 1, 1, 1)):
     w, h, d = size
-    body = rounded_box((w, h, d), h * 0.48, 3, colour)
+    body = rounded_box((w, h, d), h * 0.48, 2, colour)
     piping = moved(box((w * 0.98, h * 0.05, d * 0.98), (0.7, 0.8, 0.95, 1)), (0, 0, 0))
     return unit(body, piping)
 
