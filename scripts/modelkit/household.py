@@ -925,6 +925,153 @@ def street_models():
     return out
 
 
+
+# ---- Games, doors and what the cat and Mom carry -------------------------------------------------
+
+
+def door(w, h, d, colour):
+    slab = box((w, h, d), colour)
+    panels = []
+    for z in (d / 2, -d / 2):
+        for px, py, pw, ph in ((-0.22, 0.22, 0.34, 0.42), (0.22, 0.22, 0.34, 0.42), (-0.22, -0.25, 0.34, 0.4),
+                               (0.22, -0.25, 0.34, 0.4)):
+            panels.append(moved(box((w * pw, h * ph, 0.012), shade(colour, 1.2)), (w * px, h * py, z)))
+    knobs = [knob((w * 0.4, -h * 0.02, z * (d / 2 + 0.02)), 0.03, GOLD) for z in (-1, 1)]
+    return merge(slab, *panels, *knobs)
+
+
+def mouse_house(w, h, d, colour):
+    """A house for toy mice, its doorway on the -x side, low and near the middle."""
+    wall_h = h * 0.62
+    walls = moved(box((w, wall_h, d), colour), (0, -h / 2 + wall_h / 2, 0))
+    ridge = h / 2
+    eave = -h / 2 + wall_h
+    gable = [(-d / 2 - 0.04, eave), (d / 2 + 0.04, eave), (0.0, ridge)]
+    roof = transformed(extrude(gable, w, (0.7, 0.2, 0.15, 1)), rotate=(0, 90, 0))
+    doorway = moved(box((0.01, h * 0.37, d * 0.3), (0.1, 0.07, 0.05, 1)), (-w / 2 - 0.002, -h * 0.25, 0))
+    windows = [moved(box((w * 0.22, wall_h * 0.3, 0.01), (0.95, 0.9, 0.6, 1)), (x * w, eave - wall_h * 0.4, sz * (d / 2 + 0.002)))
+               for x in (-0.22, 0.22) for sz in (-1, 1)]
+    chimney = moved(box((w * 0.12, h * 0.2, d * 0.12), (0.55, 0.3, 0.25, 1)), (w * 0.25, ridge - h * 0.1, d * 0.2))
+    return merge(walls, roof, doorway, *windows, chimney)
+
+
+def mouse_door(w, h, d, colour):
+    return merge(box((w, h, d), colour), knob((-w / 2 - 0.006, 0, d * 0.3), 0.012, GOLD))
+
+
+def toy_mouse(w, h, d, colour):
+    body = moved(ellipsoid((w / 2, h * 0.42, d * 0.42), 10, 6, colour), (0, -h * 0.08, -d * 0.08))
+    snout = moved(cone(w * 0.25, d * 0.25, 8, colour), (0, 0, 0))
+    snout = transformed(snout, (0, -h * 0.15, d * 0.36), (90, 0, 0))
+    nose = moved(sphere(w * 0.08, 6, 3, (0.95, 0.5, 0.6, 1)), (0, -h * 0.15, d / 2 - w * 0.08))
+    ears = [transformed(cylinder(w * 0.2, 0.006, 10, (0.95, 0.7, 0.75, 1)), (sx * w * 0.26, h * 0.3, d * 0.1), (80, 0, 0))
+            for sx in (-1, 1)]
+    eyes = [moved(sphere(w * 0.06, 6, 3, BLACK), (sx * w * 0.16, h * 0.02, d * 0.24)) for sx in (-1, 1)]
+    key = transformed(torus(w * 0.14, w * 0.03, 8, 3, METAL), (0, h * 0.38, -d * 0.2), (0, 0, 90))
+    return merge(body, snout, nose, *ears, *eyes, key)
+
+
+def mouse_tail(w, h, d, colour):
+    tail = []
+    for i in range(4):
+        z0 = -d / 2 + d * i / 4
+        tail.append(transformed(cylinder(w * 0.35 * (1 - i * 0.15), d / 4 * 1.05, 6, colour), (0, h * 0.2 * math.sin(i), z0 + d / 8),
+                                (90, 0, 0)))
+    return merge(*tail)
+
+
+def mole_box(w, h, d, colour, spots):
+    body = box((w, h, d), colour)
+    rim = moved(box((w * 1.02, h * 0.08, d * 1.02), shade(colour, 0.8)), (0, h / 2 - h * 0.04, 0))
+    holes = [moved(cylinder(0.1, 0.004, 12, (0.12, 0.08, 0.05, 1)), (x, h / 2 + 0.002, z)) for x, z in spots]
+    grass = [moved(cone(0.02, 0.05, 4, GREEN_LEAF), (x * w, h / 2 + 0.02, z * d)) for x, z in
+             ((-0.45, -0.42), (0.46, 0.4), (-0.2, 0.44), (0.3, -0.45))]
+    return merge(rim, body, *holes, *grass)
+
+
+def mole(w, h, d, colour):
+    head = moved(ellipsoid((w / 2, h / 2, d / 2), 10, 6, colour), (0, 0, 0))
+    nose = moved(sphere(w * 0.1, 6, 3, (0.95, 0.55, 0.6, 1)), (0, h * 0.05, d * 0.45))
+    eyes = [moved(sphere(w * 0.05, 6, 3, BLACK), (sx * w * 0.15, h * 0.22, d * 0.38)) for sx in (-1, 1)]
+    teeth = moved(box((w * 0.12, h * 0.1, 0.01), WHITE), (0, -h * 0.1, d * 0.47))
+    return merge(head, nose, *eyes, teeth)
+
+
+def nail_board(w, h, d, colour):
+    board = moved(box((w, h * 0.5, d), (0.55, 0.4, 0.25, 1)), (0, -h * 0.25, 0))
+    nails = [moved(cone(0.008, h * 0.5, 4, colour), (x * w, h * 0.25, z * d)) for x in (-0.3, 0.0, 0.3) for z in (-0.25, 0.25)]
+    return merge(board, *nails)
+
+
+def slipper(w, h, d, colour):
+    outline = [(0.0, -0.5), (0.35, -0.42), (0.45, 0.0), (0.4, 0.35), (0.2, 0.5), (-0.2, 0.5), (-0.4, 0.35), (-0.45, 0.0),
+               (-0.35, -0.42)]
+    sole = transformed(extrude(outline, 0.3, (0.95, 0.9, 0.85, 1)), (0, -h * 0.35, 0), (90, 0, 0), (w, d, h))
+    strap = moved(lathe([(w * 0.48, 0), (w * 0.4, h * 0.6)], 10, colour, caps=False), (0, -h * 0.2, d * 0.12))
+    strap = transformed(strap, scale=(1, 1, 1.6))
+    pompom = moved(sphere(w * 0.18, 8, 4, WHITE), (0, h * 0.3, d * 0.2))
+    return merge(sole, strap, pompom)
+
+
+def rolling_pin(w, h, d, colour):
+    body = cylinder(w / 2, h * 0.6, 10, colour)
+    handles = [moved(cylinder(w * 0.22, h * 0.2, 8, shade(colour, 0.8)), (0, sy * h * 0.4, 0)) for sy in (-1, 1)]
+    return merge(body, *handles)
+
+
+def fire_gun(w, h, d, colour):
+    barrel = transformed(cylinder(w * 0.22, d * 0.7, 10, colour), (0, h * 0.2, d * 0.1), (90, 0, 0))
+    tip = transformed(cylinder(w * 0.26, d * 0.08, 10, (1, 0.5, 0.1, 1)), (0, h * 0.2, d * 0.46), (90, 0, 0))
+    body = moved(rounded_box((w * 0.7, h * 0.35, d * 0.4), 0.01, 1, shade(colour, 1.3)), (0, h * 0.15, -d * 0.25))
+    grip = transformed(box((w * 0.5, h * 0.55, d * 0.14), DARK), (0, -h * 0.2, -d * 0.3), (-15, 0, 0))
+    tank = transformed(cylinder(w * 0.2, d * 0.25, 8, (0.9, 0.2, 0.2, 1)), (0, h * 0.42, -d * 0.2), (90, 0, 0))
+    return merge(barrel, tip, body, grip, tank)
+
+
+def boxing_glove(w, h, d, colour):
+    fist = moved(ellipsoid((w * 0.45, h * 0.38, d * 0.48), 12, 7, colour), (0, h * 0.1, 0))
+    thumb = transformed(capsule(w * 0.12, h * 0.45, 8, 3, shade(colour, 0.9)), (w * 0.36, h * 0.0, d * 0.12), (20, 0, -20))
+    lace = moved(box((w * 0.12, h * 0.3, 0.01), WHITE), (0, -h * 0.05, -d * 0.47))
+    return merge(fist, thumb, lace)
+
+
+def glove_cuff(w, h, d, colour):
+    cuff = cylinder(w / 2, h, 12, colour)
+    stripe = moved(cylinder(w / 2 * 1.01, h * 0.25, 12, (0.9, 0.15, 0.15, 1), caps=False), (0, 0, 0))
+    return merge(cuff, stripe)
+
+
+def poop(w, h, d, colour):
+    layers = [moved(torus(w * 0.3, w * 0.14, 12, 6, colour), (0, -h * 0.3, 0)),
+              moved(torus(w * 0.2, w * 0.12, 12, 6, shade(colour, 1.1)), (0, -h * 0.02, 0)),
+              moved(torus(w * 0.1, w * 0.09, 10, 5, colour), (0, h * 0.2, 0))]
+    tip = moved(cone(w * 0.1, h * 0.2, 8, shade(colour, 1.1)), (0, h * 0.38, 0))
+    return merge(*layers, tip)
+
+
+def games_models():
+    f = furnished
+    return {
+        "Door": f(door, (0.9, 2.0, 0.05), "+z", DARK_WOOD),
+        "MouseHouse": f(mouse_house, (1.0, 0.8, 1.0), "+z", (0.85, 0.55, 0.35, 1)),
+        "MouseDoor": f(mouse_door, (0.02, 0.3, 0.3), "+z", DARK_WOOD),
+        "ToyMouse": f(toy_mouse, (0.12, 0.1, 0.22), "+z", (0.6, 0.6, 0.62, 1)),
+        "ToyMouseTail": f(mouse_tail, (0.02, 0.02, 0.14), "+z", (0.8, 0.6, 0.6, 1)),
+        "MoleBox": f(lambda w, h, d, c: mole_box(w, h, d, c, [(x, z) for x, z in
+                                                              [(-0.35, -0.2), (0, -0.2), (0.35, -0.2), (-0.35, 0.2),
+                                                               (0, 0.2), (0.35, 0.2)]]),
+                     (1.2, 0.4, 0.8), "+z", (0.3, 0.55, 0.3, 1)),
+        # A mole stands in a holder stretched four times upward.
+        "Mole": f(mole, (0.2, 0.24, 0.2), "+z", (0.55, 0.4, 0.3, 1)),
+        "NailBoard": f(nail_board, (0.2, 0.04, 0.12), "+z", (0.5, 0.5, 0.55, 1)),
+        "Slipper": f(slipper, (0.1, 0.04, 0.28), "+z", (0.8, 0.3, 0.5, 1)),
+        "RollingPin": f(rolling_pin, (0.06, 0.4, 0.06), "+z", WOOD),
+        "FireGun": f(fire_gun, (0.08, 0.08, 0.25), "+z", (0.3, 0.3, 0.35, 1)),
+        "BoxingGlove": f(boxing_glove, (0.3, 0.3, 0.3), "+z", (0.9, 0.15, 0.15, 1)),
+        "GloveCuff": f(glove_cuff, (0.2, 0.12, 0.2), "+z", WHITE),
+        "Poop": f(poop, (0.16, 0.12, 0.16), "+z", (0.4, 0.25, 0.1, 1)),
+    }
+
 def models():
     """{file name: {model name: mesh}}: models/<file name>.gltf each."""
-    return {"Items": item_models(), "Furniture": furniture_models(), "Street": street_models()}
+    return {"Items": item_models(), "Furniture": furniture_models(), "Street": street_models(), "Games": games_models()}
