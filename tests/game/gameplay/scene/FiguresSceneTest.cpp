@@ -96,6 +96,23 @@ TEST(ShippingFigures, MomStandsStraightOnceSheStopsWhateverStrideSheWasIn) {
   }
 }
 
+TEST(ShippingFigures, TheIntrosMomWalksInOnSwingingLegsAndItsCatSitsThenRunsOff) {
+  scenetest::GameplayRun s({{"FirstOpen", 1}, {"GameTut", 0}, {"StartCut", 0}});
+  ASSERT_TRUE(s.ok);
+  GameObject* mom = s.At("StartCutScene/IntroGranny/Model/LeftLeg");
+  GameObject* cat = s.At("StartCutScene/IntroCat/Figure");
+  GameObject* catLeg = s.At("StartCutScene/IntroCat/Figure/BackLeftLeg");
+  ASSERT_TRUE(mom && cat && catLeg);
+  // The intro's clip starts after the fade's 2.6 s.
+  s.Seconds(3.5f);
+  EXPECT_GT(DegreesBetween(cat->transform().localRotation(), platform::Identity()), 15.0f) << "sitting up";
+  s.Seconds(2.6f);  // her walk starts 3.4 s into the clip
+  EXPECT_GT(Swing(s, mom, 1.2f), 30.0f);
+  s.Seconds(2.2f);  // the cat runs from 6.8 s into it
+  EXPECT_GT(Swing(s, catLeg, 0.6f), 50.0f);
+  EXPECT_LT(DegreesBetween(cat->transform().localRotation(), platform::Identity()), 1.0f) << "level as it runs";
+}
+
 // Points on the surface of a unit primitive, as the renderer builds it.
 std::vector<Vec3> SurfacePoints(const std::string& shape) {
   std::vector<Vec3> out;
