@@ -3,6 +3,7 @@
 #include "host/desktop/Gl.h"
 #include "host/desktop/UiFill.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -55,8 +56,8 @@ out vec3 vBack;
 void main() {
   gl_Position = uMvp * vec4(aPosition, 1.0);
   vUv = aUv * uUvScale;
-  // Merged geometry carries each object's colour in its vertices.
-  vColor = uVertexColor > 0.5 ? aColor : uColor;
+  // Merged geometry carries each object's colour in its vertices; a model its own colours too.
+  vColor = uVertexColor > 0.5 ? aColor : uColor * aColor;
   // Lit per vertex: the software rasteriser shades every pixel, and the faces are mostly flat.
   // Ambient comes from the sky above and the floor below, the sun from one direction.
   vec3 n = normalize(mat3(uNormal) * aNormal);
@@ -318,7 +319,27 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
 const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   auto it = meshes_.find(shape);
   if (it != meshes_.end()) return it->second;
-  ShapeMesh mesh = BuildShape(shape);
+  return UploadMesh(shape, BuildShape(shape));
+}
+
+const Renderer::GpuMesh& Renderer::MeshOfModel(const std::string& meshPath, const std::string& shape) {
+  const std::string key = "model:" + meshPath;
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (badModels_.contains(meshPath)) return Mesh(shape);
+  auto model = platform::Models::Mesh(assetsDir_, meshPath);
+  if (!model) {
+    platform::Log::Warningf("model '{}': {}; drawn as its shape", meshPath, model.message());
+    badModels_.insert(meshPath);
+    return Mesh(shape);
+  }
+  ShapeMesh mesh;
+  mesh.vertices.reserve(model.value()->vertices.size());
+  for (const platform::ModelVertex& v : model.value()->vertices) mesh.vertices.push_back({v.position, v.normal, v.uv, v.color});
+  mesh.indices = model.value()->indices;
+  return UploadMesh(key, std::move(mesh));
+}
+
+const Renderer::GpuMesh& Renderer::UploadMesh(std::string key, ShapeMesh mesh) {
   GpuMesh gpu;
   gpu.count = static_cast<int>(mesh.indices.size());
   gpu.doubleSided = mesh.doubleSided;
@@ -327,9 +348,10 @@ const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
   FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+  FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
   glBindVertexArray(0);
   gpu.shape = std::move(mesh);
-  return meshes_.emplace(shape, std::move(gpu)).first->second;
+  return meshes_.emplace(std::move(key), std::move(gpu)).first->second;
 }
 
 void Renderer::BeginFrame(Vec2 drawableSize) {
@@ -366,7 +388,7 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
       texture = renderer->material->mainTexture.get();
       emission = renderer->material->GetTexture("_EmissionMap").get();
     }
-    const GpuMesh& mesh = Mesh(renderer->shape);
+    const GpuMesh& mesh = renderer->mesh.empty() ? Mesh(renderer->shape) : MeshOfModel(renderer->mesh, renderer->shape);
     if (auto* outline = object.GetComponent<platform::Outline>(); outline && outline->enabled()) {
       float grow = 1 + 0.02f * std::clamp(outline->width, 0.0f, 10.0f);
       glm::mat4 hull = model * glm::scale(glm::mat4(1), Vec3(grow));
