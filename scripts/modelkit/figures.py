@@ -24,6 +24,17 @@ def _unit_lathe(profile, segments=SEG):
     return b.lathe(profile, segments, WHITE, smooth=True, caps=profile[0][0] > 0 or profile[-1][0] > 0)
 
 
+def _picture_uvs(mesh):
+    """The mesh with its texture coordinates squeezed onto the picture (0..1), as an extrusion's
+    sides count them in metres along its outline."""
+    out = []
+    for p in mesh:
+        hi_u = max(u for u, _ in p["uvs"]) or 1.0
+        hi_v = max(v for _, v in p["uvs"]) or 1.0
+        out.append(dict(p, uvs=[(u / max(hi_u, 1.0), v / max(hi_v, 1.0)) for u, v in p["uvs"]]))
+    return out
+
+
 def _ring_profile(radii, y0=-1.0, y1=1.0, close=True):
     """A profile through the given radii from y0 to y1, closed at both ends by a point on the axis."""
     n = len(radii)
@@ -61,7 +72,7 @@ def cat_meshes():
     # A round head with full cheeks low at the front.
     skull = b.merge(b.ellipsoid((0.5, 0.48, 0.5), SEG, 6),
                     *[b.moved(b.ellipsoid((0.2, 0.16, 0.16), 8, 4), (x, -0.22, 0.3)) for x in (-0.22, 0.22)])
-    ear = b.extrude([(-0.5, -0.5), (0.5, -0.5), (0.05, 0.5)], depth=1.0)
+    ear = _picture_uvs(b.extrude([(-0.5, -0.5), (0.5, -0.5), (0.05, 0.5)], depth=1.0))
     leg = _unit_lathe(_round_ends([0.5, 0.46, 0.4, 0.38, 0.42], end=3))
     foot = b.merge(b.ellipsoid((0.5, 0.45, 0.42), 8, 4, WHITE),
                    *[b.moved(b.ellipsoid((0.13, 0.14, 0.1), 6, 3), (x, -0.1, 0.42)) for x in (-0.28, 0, 0.28)])
@@ -73,7 +84,7 @@ def cat_meshes():
                       *[b.moved(b.ellipsoid((0.14, 0.14, 0.1), 6, 3), (x, 0.08, 0.44)) for x in (-0.3, -0.1, 0.1, 0.3)])
     return {
         "Body": body, "Skull": skull, "Ear": ear, "Leg": leg, "Foot": foot, "Tail": tail, "Muzzle": muzzle,
-        "Nose": b.extrude([(-0.5, 0.5), (0.5, 0.5), (0, -0.5)], depth=1.0),
+        "Nose": _picture_uvs(b.extrude([(-0.5, 0.5), (0.5, 0.5), (0, -0.5)], depth=1.0)),
         "Eye": b.ellipsoid((0.5, 0.5, 0.5), 8, 4),
         "Paw": leg, "Pad": paw_pad, "Bean": b.ellipsoid((0.5, 0.5, 0.5), 6, 3),
     }
@@ -95,7 +106,7 @@ def mom_meshes():
     # Hair over the crown and the back of the head, a fringe in front.
     hair = b.merge(b.moved(b.ellipsoid((0.5, 0.42, 0.5), SEG + 2, 6), (0, 0.06, -0.02)),
                    b.moved(b.ellipsoid((0.46, 0.3, 0.2), 10, 4), (0, 0.18, 0.3)))
-    bun = b.torus(0.3, 0.2, 10, 6)
+    bun = b.fit(b.torus(0.3, 0.2, 10, 6), (1, 1, 1))
     sleeve = _unit_lathe(_round_ends([0.46, 0.5, 0.5, 0.46, 0.4], end=3))  # puffed at the shoulder
     forearm = _unit_lathe(_round_ends([0.5, 0.45, 0.4, 0.36], end=3))
     hand = b.merge(b.ellipsoid((0.42, 0.5, 0.32), 8, 4),
@@ -103,9 +114,9 @@ def mom_meshes():
     leg = _unit_lathe(_round_ends([0.42, 0.5, 0.45, 0.36, 0.34], end=3))
     shoe = b.merge(b.moved(b.rounded_box((1.0, 0.7, 0.8), 0.2, 1), (0, -0.15, 0.1)),
                    b.moved(b.rounded_box((0.9, 0.4, 1.0), 0.2, 1), (0, -0.3, 0)))
-    glasses = b.merge(*[b.transformed(b.torus(0.2, 0.04, 12, 4), translate=(x, 0, 0), rotate=(90, 0, 0))
+    glasses = b.fit(b.merge(*[b.transformed(b.torus(0.2, 0.04, 12, 4), translate=(x, 0, 0), rotate=(90, 0, 0))
                         for x in (-0.26, 0.26)],
-                      b.moved(b.box((0.16, 0.05, 0.05)), (0, 0.05, 0)))
+                      b.moved(b.box((0.16, 0.05, 0.05)), (0, 0.05, 0))), (1, 1, 1))
     return {
         "Torso": torso, "Skirt": skirt, "Apron": apron, "Head": head, "Hair": hair, "Bun": bun,
         "Neck": b.cylinder(0.5, 2.0, 8), "Sleeve": sleeve, "Forearm": forearm, "Hand": hand, "Leg": leg,

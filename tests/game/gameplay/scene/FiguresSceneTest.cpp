@@ -6,6 +6,7 @@
 #include "game/gameplay/player/PlayerDetection.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
 #include "platform/ui/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,43 @@ TEST(ShippingFigures, TheCatsPawsSitLowInTheCornersOfItsViewAndItsBodyStaysOutOf
     s.Seconds(0.15f);
     check("grabbing", false);
   }
+}
+
+// A figure's part draws its model in place of its primitive and keeps the primitive's size: the
+// model fills the same unit box (a capsule or cylinder twice as tall), with unit normals and
+// texture coordinates on the picture, so the cat's skins and Mom's looks lie on it.
+TEST(ShippingFigures, EveryFigurePartsModelFillsItsShapesBoxWithNormalsAndPictureCoordinates) {
+  scenetest::GameplayRun s(Returning());
+  ASSERT_TRUE(s.ok);
+  int parts = 0;
+  std::vector<GameObject*> open;
+  for (const char* root : {"Cat", "Mom", "LevelLife", "StartCutScene"}) open.push_back(s.At(root));
+  while (!open.empty()) {
+    GameObject* o = open.back();
+    open.pop_back();
+    for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
+    auto* r = o->GetComponent<platform::MeshRenderer>();
+    if (!r || r->mesh.empty()) continue;
+    SCOPED_TRACE(o->Path() + " " + r->mesh);
+    auto mesh = platform::Models::Mesh(CATGAME_ASSETS_DIR, r->mesh);
+    ASSERT_TRUE(mesh) << mesh.message();
+    ++parts;
+    const float tall = r->shape == "capsule" || r->shape == "cylinder" ? 1.0f : 0.5f;
+    const Vec3 half{0.5f, tall, 0.5f};
+    Vec3 lo{1e9f}, hi{-1e9f};
+    for (const auto& v : mesh.value()->vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+      EXPECT_TRUE(v.uv.x >= -1e-4f && v.uv.x <= 1.0001f && v.uv.y >= -1e-4f && v.uv.y <= 1.0001f);
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_LE(hi[k], half[k] * 1.1f) << "axis " << k;
+      EXPECT_GE(lo[k], -half[k] * 1.1f) << "axis " << k;
+      EXPECT_GE(hi[k] - lo[k], 2 * half[k] * 0.45f) << "axis " << k;
+    }
+  }
+  EXPECT_GT(parts, 100);
 }
 
 }  // namespace
