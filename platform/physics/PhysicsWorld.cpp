@@ -95,6 +95,8 @@ struct Body {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
   uint64_t version = 0;
+  // The fixed step that last placed it in the simulation (moved it, or a part of it).
+  uint64_t placedStep = 0;
   bool atTarget = true;  // false after a sweep stopped it short of its transform
   float appliedMass = -1;
   // The rigid body's fields as last handed to the simulation.
@@ -148,6 +150,18 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       return impl_.PairAllowed(BodyOf(a), BodyOf(b)) && btCollisionDispatcher::needsCollision(a, b);
     }
 
+    // Two bodies the simulation does not move, neither placed since their pair was last met: the
+    // pair's manifold still holds what meeting them again would find.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+      if (pair.m_algorithm) {
+        const Body* a = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Body* b = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const uint64_t now = static_cast<Dispatcher&>(dispatcher).impl_.step;
+        if (a && b && !a->simulated && !b->simulated && a->placedStep < now && b->placedStep < now) return;
+      }
+      defaultNearCallback(pair, dispatcher, info);
+    }
+
    private:
     Impl& impl_;
   };
@@ -164,6 +178,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         dynamics(&dispatcher, &broadphase, &solver, &config) {
     dynamics.getPairCache()->setOverlapFilterCallback(this);
     dynamics.setGravity(ToBt(owner.gravity_));
+    dispatcher.setNearCallback(&Dispatcher::NearCallback);
+    // Only awake bodies move; whatever places a sleeping one wakes it or refreshes its bounds.
+    dynamics.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() override {
@@ -367,6 +384,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     b.bt->setWorldTransform(placed);
     b.bt->setInterpolationWorldTransform(placed);
     b.appliedMass = mass;
+    b.placedStep = step;
     if (b.simulated) {
       b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       if (k && k->simulated) {
@@ -614,6 +632,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   }
 
   void Place(Body& b, Vec3 position, Quat rotation, bool teleport) {
+    b.placedStep = step;
     btTransform t = ToBt(position, rotation);
     b.bt->setWorldTransform(t);
     b.motion->setWorldTransform(t);
@@ -682,6 +701,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             part.localPosition = placed.localPosition;
             part.localRotation = placed.localRotation;
             b->compound->updateChildTransform(static_cast<int>(i), ToBt(part.localPosition, part.localRotation));
+            b->placedStep = step;
+            if (!b->bt->isActive()) dynamics.updateSingleAabb(b->bt.get());
           }
         }
       }
@@ -867,6 +888,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   std::vector<Body*> movers;  // in `order`'s order
   std::vector<RaycastHit> touches;
   bool orderStale = false;
+  uint64_t step = 0;  // fixed steps taken
   using Contacts = std::vector<std::pair<ContactKey, ContactRecord>>;
   Contacts previous, current, sweptContacts;  // sorted by key, once gathered
   Contacts sorted;
@@ -926,6 +948,7 @@ void PhysicsWorld::MarkTreeDirty(GameObject& object) {
 }
 
 void PhysicsWorld::OnFixedStep(float fixedDt) {
+  ++impl_->step;
   impl_->PreStep();
   impl_->dynamics.stepSimulation(fixedDt, 0, fixedDt);
   impl_->PostStep();
