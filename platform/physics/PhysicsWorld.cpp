@@ -27,7 +27,11 @@ constexpr float kSolidTouch = 0.01f;
 constexpr float kSweepSink = 0.005f;
 constexpr float kMaxRay = 10000;
 
-bool Near(Vec3 a, Vec3 b) { return SqrMagnitude(a - b) < 1e-12f; }
+// Inline: every body is compared each step.
+bool Near(Vec3 a, Vec3 b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d) < 1e-12f;
+}
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) > 1 - 1e-7f; }
 
 bool Usable(const Component* c) { return c && c->IsAlive() && !c->IsDestroyPending() && c->isActiveAndEnabled(); }
@@ -69,6 +73,10 @@ struct Body {
   uint64_t id = 0;  // the smallest collider id: the order of every pass
   Ref<GameObject> object;  // whose placement the body takes
   Ref<Rigidbody> rigidbody;  // the attached rigid body, if any
+  // Who they were when the body was built: compared, never followed (the pair checks read no
+  // liveness; a body whose object or rigid body goes is rebuilt before the next step).
+  const GameObject* objectId = nullptr;
+  const Rigidbody* rigidbodyId = nullptr;
   std::vector<Ref<Collider>> colliders;
   struct Part {
     ColliderShape shape;
@@ -195,8 +203,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   bool PairAllowed(const Body* a, const Body* b) const {
     if (!a || !b || a == b) return false;
     if (!a->simulated && !a->mobile && !b->simulated && !b->mobile) return false;
-    if (a->object.get() == b->object.get()) return false;
-    if (a->rigidbody && a->rigidbody == b->rigidbody) return false;
+    if (a->objectId == b->objectId) return false;
+    if (a->rigidbodyId && a->rigidbodyId == b->rigidbodyId) return false;
     return owner.GetLayerCollision(a->layer, b->layer);
   }
 
@@ -317,6 +325,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Body& b = *body;
     b.object = Ref<GameObject>(&o);
     b.rigidbody = Ref<Rigidbody>(rb);
+    b.objectId = &o;
+    b.rigidbodyId = rb;
     b.layer = o.layer();
     b.ofRigidbody = ofRigidbody;
     b.trigger = !ofRigidbody && colliders.size() == 1 && colliders[0]->isTrigger;
@@ -860,6 +870,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   // To the receiving collider's object, and to its rigid body's object when that is another one.
   static void Send(World& world, World::ContactEvent event, const Ref<Collider>& self, const Ref<Rigidbody>& rb,
                    const Ref<Collider>& other, Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
+    Collider* mine = self.get();
+    if (!mine) return;
     Contact contact;
     if (Collider* o = other.get()) {
       contact.gameObject = Ref<GameObject>(&o->gameObject());
@@ -868,9 +880,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     contact.point = point;
     contact.normal = normal;
     contact.relativeVelocity = relativeVelocity;
-    Collider* mine = self.get();
-    if (!mine) return;
-    Ref<GameObject> rbObject = rb ? Ref<GameObject>(&rb->gameObject()) : Ref<GameObject>();
+    Rigidbody* body = rb.get();
+    Ref<GameObject> rbObject =
+        body && &body->gameObject() != &mine->gameObject() ? Ref<GameObject>(&body->gameObject()) : Ref<GameObject>();
     world.SendContact(mine->gameObject(), event, contact);
     if (GameObject* ro = rbObject.get(); ro && self.get() && ro != &self->gameObject())
       world.SendContact(*ro, event, contact);
