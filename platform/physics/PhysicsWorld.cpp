@@ -92,6 +92,7 @@ struct Body {
   bool simulated = false;  // moved by the simulation
   bool mobile = false;     // kinematic in the simulation: follows its transform
   bool mover = false;      // a character mover's own body: it reports what it touches
+  bool partsBelow = false;  // some of its colliders sit on objects below its own
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<btVector3> meshVertices;
@@ -337,6 +338,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     for (auto* c : colliders) {
       b.colliders.emplace_back(c);
       b.id = std::min(b.id, c->id());
+      b.partsBelow = b.partsBelow || &c->gameObject() != &o;
     }
     if (colliders.empty()) b.id = owner.NextColliderId();  // a rigid body alone still falls
 
@@ -684,15 +686,21 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       rejected.erase(rejected.begin() + static_cast<std::ptrdiff_t>(i));
     }
     std::vector<GameObject*> changed;  // marked after the pass: marking may drop bodies
-    for (Body* b : order)
+    stepping.clear();
+    for (Body* b : order) {
       if (Changed(*b)) {
         if (GameObject* o = b->object.get()) changed.push_back(o);
         for (auto& c : b->colliders)
           if (c) changed.push_back(&c->gameObject());
+      } else if (HasStepWork(*b)) {
+        stepping.push_back(b);
       }
+    }
     for (GameObject* o : changed) MarkDirty(*o);
+    // Once nothing is rebuilt, the bodies left out would find nothing to do below.
+    const bool rebuilt = !dirty.empty() || orderStale;
     Flush();
-    for (Body* b : order) {
+    for (Body* b : rebuilt ? order : stepping) {
       GameObject* o = b->object.get();
       if (!o) continue;
       const Transform& t = o->transform();
@@ -743,6 +751,16 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (Rigidbody* rb = b->rigidbody.get(); rb && b->ofRigidbody) rb->TakePending(force, velocityChange);
       }
     }
+  }
+
+  // Whether the pass below has anything to do for the body: it is simulated, its parts move on
+  // their own objects, its rigid body gathers forces, or its object is elsewhere than it is.
+  static bool HasStepWork(const Body& b) {
+    if (b.simulated || (b.compound && b.partsBelow) || (b.rigidbodyId && b.ofRigidbody) || !b.atTarget) return true;
+    const GameObject* o = b.object.get();
+    if (!o) return false;
+    const Transform& t = o->transform();
+    return !Near(t.position(), b.position) || !Near(t.rotation(), b.rotation);
   }
 
   void PostStep() {
@@ -900,6 +918,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   std::vector<Body*> movers;  // in `order`'s order
   std::vector<RaycastHit> touches;
   bool orderStale = false;
+  std::vector<Body*> stepping;  // in `order`'s order
   uint64_t step = 0;  // fixed steps taken
   using Contacts = std::vector<std::pair<ContactKey, ContactRecord>>;
   Contacts previous, current, sweptContacts;  // sorted by key, once gathered
