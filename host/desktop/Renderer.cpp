@@ -686,6 +686,7 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   shadowMap_->BeginLive();
   for (const SceneItem* item : dynamic_) {
     if (!Casts(*item) || !column.Sees(item->bounds)) continue;
+    shadowMap_->MarkMoving(item->bounds, shadowRegion_.viewProjection);
     SetCulling(!item->mesh->doubleSided, true);
     glm::mat4 mvp = shadowRegion_.viewProjection * item->model;
     glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));

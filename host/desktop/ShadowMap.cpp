@@ -139,6 +139,7 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::BeginCached() {
+  cacheChanged_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, cachedFbo_);
   glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
@@ -150,9 +151,30 @@ void ShadowMap::BeginLive() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
   glDepthMask(GL_TRUE);
-  glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // A whole copy of a large map costs about as much as a tenth of the frame on a software renderer.
+  if (cacheChanged_) marked_.assign(1, Texels{0, 0, size_, size_});
+  cacheChanged_ = false;
+  for (const Texels& t : marked_)
+    glBlitFramebuffer(t.x0, t.y0, t.x1, t.y1, t.x0, t.y0, t.x1, t.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  marked_.clear();
   glBindFramebuffer(GL_FRAMEBUFFER, liveFbo_);
   glViewport(0, 0, size_, size_);
+}
+
+void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection) {
+  // Across the light the map is orthographic: the ball's shadow lies within its radius around
+  // its centre, scaled as the region scales x.
+  const Vec4 c = viewProjection * Vec4(bounds.center, 1);
+  const float r = bounds.radius * glm::length(Vec3(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]));
+  auto texel = [this](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size_); };
+  const float margin = 2;
+  Texels t{static_cast<int>(std::floor(texel(c.x - r) - margin)), static_cast<int>(std::floor(texel(c.y - r) - margin)),
+           static_cast<int>(std::ceil(texel(c.x + r) + margin)), static_cast<int>(std::ceil(texel(c.y + r) + margin))};
+  t.x0 = std::clamp(t.x0, 0, size_);
+  t.y0 = std::clamp(t.y0, 0, size_);
+  t.x1 = std::clamp(t.x1, 0, size_);
+  t.y1 = std::clamp(t.y1, 0, size_);
+  if (t.x0 < t.x1 && t.y0 < t.y1) marked_.push_back(t);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -51,12 +52,23 @@ class ShadowMap {
 
   // Clears the cache for drawing what stays put.
   void BeginCached();
-  // Copies the cache into the live map for drawing what moves.
+  // Copies the cache into the live map for drawing what moves: all of it after the cache was
+  // drawn, else only where last frame's moving things were.
   void BeginLive();
+  // Marks where a moving thing is about to be drawn, by its ball placed through `viewProjection`
+  // (the region's), so that the next frame wipes it from the live map.
+  void MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection);
   unsigned liveTexture() const { return live_; }
+
+  // A rectangle of texels, from x0, y0 up to but not including x1, y1.
+  struct Texels {
+    int x0, y0, x1, y1;
+  };
 
  private:
   int size_;
+  bool cacheChanged_ = true;
+  std::vector<Texels> marked_;  // where moving things were drawn into the live map
   std::string error_;
   unsigned cached_ = 0, live_ = 0;
   unsigned cachedFbo_ = 0, liveFbo_ = 0;

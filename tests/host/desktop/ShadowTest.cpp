@@ -44,6 +44,7 @@ struct Room {
   Vec3 beside;  // floor in the sun
   Vec3 top;     // the box's own lit top
   Vec3 front;   // its side toward the camera, which the sun grazes
+  platform::GameObject* box;
 };
 
 Room BuildRoom(platform::World& world, bool roofed) {
@@ -56,8 +57,8 @@ Room BuildRoom(platform::World& world, bool roofed) {
     ceiling->transform().SetLocalScale({30, 0.1f, 30});
   }
   const Vec3 box(0, 2.5f, 0);
-  AddShape(world, "cube", box, 1, {0.8f, 0.3f, 0.2f, 1});
-  Room room{camera, box + kSun * (box.y / -kSun.y), {}, box + Vec3(0, 0.5f, 0), box + Vec3(0.2f, 0.1f, -0.5f)};
+  platform::GameObject* object = AddShape(world, "cube", box, 1, {0.8f, 0.3f, 0.2f, 1});
+  Room room{camera, box + kSun * (box.y / -kSun.y), {}, box + Vec3(0, 0.5f, 0), box + Vec3(0.2f, 0.1f, -0.5f), object};
   room.beside = room.under + Vec3(3, 0, 0);
   return room;
 }
@@ -80,6 +81,20 @@ TEST_F(WindowShadows, ABoxDarkensTheFloorUnderItOnlyWithShadowsOn) {
     for (Vec3 face : {room.top, room.front})
       EXPECT_NEAR(Brightness(on, *room.camera, face), Brightness(off, *room.camera, face), 6) << face.y;
   }
+}
+
+TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
+  platform::World world;
+  Room room = BuildRoom(world, false);
+  const Vec3 step(-4, 0, 0);
+  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
+    if (frame == 1) room.box->transform().SetPosition(room.box->transform().position() + step);
+  });
+  ASSERT_EQ(image.width, 1280);
+  int left = Brightness(image, *room.camera, room.under);
+  int now = Brightness(image, *room.camera, room.under + step);
+  EXPECT_LT(now, Brightness(image, *room.camera, room.beside) - 60);
+  EXPECT_NEAR(left, Brightness(image, *room.camera, room.beside), 6) << "no shadow stays where the box was";
 }
 
 }  // namespace
