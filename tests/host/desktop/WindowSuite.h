@@ -47,6 +47,7 @@ class WindowSuite : public ::testing::Test {
     options.sound = false;
     options.assetsDir = assetsDir;
     options.afterFrame = std::move(afterFrame);
+    options.shadows = shadows_;
     EXPECT_EQ(RunDesktop(world, options), 0);
     RgbaImage image;
     EXPECT_EQ(ReadPng(path, image), "");
@@ -54,6 +55,7 @@ class WindowSuite : public ::testing::Test {
     return image;
   }
 
+  bool shadows_ = true;  // the sun's shadows in the shots
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::string reason_;
 };
