@@ -344,6 +344,10 @@ void Aim(World& world, const char* path) {
   if (camera && target) camera->transform().LookAt(target->transform().position());
 }
 
+// Her body at the cat's eye height, so all of her is in the frame; her own place when her figure
+// is built otherwise.
+void AimAtMom(World& world) { Aim(world, world.FindByPath("Mom/Model/Body") ? "Mom/Model/Body" : "Mom"); }
+
 void Place(World& world, const char* path, Vec3 position, std::optional<Vec3> euler = std::nullopt) {
   if (GameObject* o = world.FindByPath(path)) {
     o->transform().SetPosition(position);
@@ -499,7 +503,7 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
         Place(w, "Mom", kMomForTheThrow);
       })
       .Wait(2)
-      .Do([](World& w) { Aim(w, "Mom/Model/Body"); })
+      .Do(AimAtMom)
       .Wait(2)
       .When([](World& w) { return ClickIfShown(w, "GamePlayCanvas/PlayerControlls/OtherButtons/ThrowBtn"); })
       .When([](World& w) {
@@ -507,7 +511,7 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
         Vec3 cat{kCatForTheThrow.x, 0, kCatForTheThrow.z};
         return mom && platform::Distance(mom->transform().position(), cat) <= kChaseCloseness;
       })
-      .Do([](World& w) { Aim(w, "Mom/Model/Body"); })
+      .Do(AimAtMom)
       .Picture("chase")
       // The same frame without her: what she covers.
       .Do([](World& w) {
