@@ -175,16 +175,19 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     renderer->Flush();
     times.Add(measured, Seconds(drawStart, SDL_GetPerformanceCounter()));
 
-    if (runFor >= 0 && elapsed + 1e-9 >= runFor) {
-      if (screenshot) {
-        std::string problem = WritePng(options.screenshotPath, renderer->ReadPixels());
-        if (!problem.empty()) {
-          platform::Log::Errorf("screenshot: {}", problem);
-          result = 1;
-        } else {
-          platform::Log::Infof("screenshot: {}", options.screenshotPath);
-        }
+    auto writePicture = [&](const std::string& path) {
+      std::string problem = WritePng(path, renderer->ReadPixels());
+      if (!problem.empty()) {
+        platform::Log::Errorf("screenshot: {}", problem);
+        result = 1;
+      } else {
+        platform::Log::Infof("screenshot: {}", path);
       }
+    };
+    if (options.pictureAfterFrame)
+      if (std::string path = options.pictureAfterFrame(world, frame + 1); !path.empty()) writePicture(path);
+    if (runFor >= 0 && elapsed + 1e-9 >= runFor) {
+      if (screenshot) writePicture(options.screenshotPath);
       running = false;
     }
     window->Swap();

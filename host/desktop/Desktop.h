@@ -29,6 +29,9 @@ struct DesktopOptions {
   // Called after each frame is drawn, with the frame's number from 1 (tests feed the window
   // events from it).
   std::function<void(platform::World&, int frame)> afterFrame;
+  // Asked after each frame is drawn, before it is shown, with the frame's number: a path writes
+  // that frame there as a PNG, "" writes none. One run takes pictures along the way with it.
+  std::function<std::string(platform::World&, int frame)> pictureAfterFrame;
 };
 
 // Opens the window and runs the world in it until the game quits, the window closes or the time

@@ -272,5 +272,32 @@ TEST_F(DesktopWindow, LinksReachTheDesktopOpenerWhileTheWindowRunsWebAndMailOnly
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/catgame/privacy", "mailto:support@example.com"}));
 }
 
+// Pictures along the way: the frame asked for is written as it was drawn, before the next one.
+TEST_F(DesktopWindow, APictureAskedAfterAFrameIsThatFrameAsDrawn) {
+  platform::World world;
+  platform::Camera* camera = AddCamera(world, {0, 0, -10}, {0, 0, 0, 1});
+  // Frame n is drawn on a background of red 40 n.
+  auto red = [](int frame) { return Color{40.0f * frame / 255, 0, 0, 1}; };
+  camera->backgroundColor = red(1);
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("catgame-pictures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto pathOf = [&](int frame) { return (dir / ("frame" + std::to_string(frame) + ".png")).string(); };
+  DesktopOptions options;
+  options.seconds = 0.2;
+  options.frameTime = 1.0 / 30;
+  options.vsync = false;
+  options.sound = false;
+  options.afterFrame = [&](platform::World&, int frame) { camera->backgroundColor = red(frame + 1); };
+  options.pictureAfterFrame = [&](platform::World&, int frame) { return frame == 2 || frame == 4 ? pathOf(frame) : ""; };
+  ASSERT_EQ(RunDesktop(world, options), 0);
+  for (int frame : {2, 4}) {
+    RgbaImage image;
+    ASSERT_EQ(ReadPng(pathOf(frame), image), "") << "frame " << frame;
+    EXPECT_TRUE(Near(image.At(640, 360), 40 * frame, 0, 0, 3)) << "frame " << frame;
+  }
+  EXPECT_FALSE(std::filesystem::exists(pathOf(3)));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace host::testing
