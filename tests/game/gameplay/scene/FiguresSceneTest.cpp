@@ -230,7 +230,10 @@ TEST(ShippingFigures, EveryFigurePartsModelFillsItsShapesBoxWithNormalsAndPictur
     open.pop_back();
     for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
     auto* r = o->GetComponent<platform::MeshRenderer>();
-    if (!r || r->mesh.empty()) continue;
+    // What a figure holds (Mom's slipper) is a household model with its own size and mapping.
+    const bool figure = r && (r->mesh.starts_with("models/Cat.") || r->mesh.starts_with("models/Mom.") ||
+                              r->mesh.starts_with("models/Walkers."));
+    if (!figure) continue;
     SCOPED_TRACE(o->Path() + " " + r->mesh);
     auto mesh = platform::Models::Mesh(CATGAME_ASSETS_DIR, r->mesh);
     ASSERT_TRUE(mesh) << mesh.message();
