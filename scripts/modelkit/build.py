@@ -74,7 +74,7 @@ def box(size=(1, 1, 1), color=WHITE):
     return primitive(pos, nor, uvs, idx, color)
 
 
-def rounded_box(size=(1, 1, 1), radius=0.1, segments=3, color=WHITE):
+def rounded_box(size=(1, 1, 1), radius=0.1, segments=2, color=WHITE):
     """A box of `size` whose edges and corners are rounded by `radius`."""
     half = [s / 2 for s in size]
     r = max(0.0, min(radius, *half))

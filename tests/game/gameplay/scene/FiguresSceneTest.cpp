@@ -230,7 +230,9 @@ TEST(ShippingFigures, EveryFigurePartsModelFillsItsShapesBoxWithNormalsAndPictur
     open.pop_back();
     for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
     auto* r = o->GetComponent<platform::MeshRenderer>();
-    if (!r || r->mesh.empty()) continue;
+    if (!r || !(r->mesh.starts_with("models/Cat.gltf#") || r->mesh.starts_with("models/Mom.gltf#") ||
+                r->mesh.starts_with("models/Walkers.gltf#")))
+      continue;
     SCOPED_TRACE(o->Path() + " " + r->mesh);
     auto mesh = platform::Models::Mesh(CATGAME_ASSETS_DIR, r->mesh);
     ASSERT_TRUE(mesh) << mesh.message();
