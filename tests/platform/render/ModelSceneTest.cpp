@@ -109,4 +109,84 @@ TEST(ShippingModels, EveryModelTheScenesAndTemplatesNameResolves) {
   }
 }
 
+// The box a model spans.
+std::pair<Vec3, Vec3> Bounds(const ModelMesh& mesh) {
+  Vec3 lo(INFINITY), hi(-INFINITY);
+  for (const ModelVertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  return {lo, hi};
+}
+
+Vec3 Vector(const json& j, const char* key, Vec3 fallback) {
+  if (!j.is_object() || !j.contains(key)) return fallback;
+  const json& v = j[key];
+  return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+}
+
+// The object's solid box collider (triggers are zones, not what is drawn).
+const json* SolidBox(const json& o);
+
+const json* ComponentOf(const json& o, const char* type) {
+  auto list = o.find("components");
+  if (list == o.end()) return nullptr;
+  for (const json& c : *list)
+    if (c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+const json* SolidBox(const json& o) {
+  const json* box = ComponentOf(o, "BoxCollider");
+  if (!box || (box->contains("fields") && (*box)["fields"].value("isTrigger", false))) return nullptr;
+  return box;
+}
+
+// A drawn thing and the box collider it stands for: one on the same object (its size, in the
+// object's scale), or, for an item, the item's own collider around its unscaled model child.
+void CheckFits(const json& o, const json* parent, const std::string& where, const std::string& assets, int& checked) {
+  const json* renderer = ComponentOf(o, "MeshRenderer");
+  if (renderer && renderer->contains("fields") && (*renderer)["fields"].contains("mesh")) {
+    const std::string mesh = (*renderer)["fields"]["mesh"];
+    const json transform = o.value("transform", json::object());
+    const Vec3 scale = Vector(transform, "scale", Vec3(1));
+    Vec3 size(0), center(0);
+    bool collider = false;
+    if (const json* box = SolidBox(o)) {
+      const json fields = box->value("fields", json::object());
+      size = Vector(fields, "size", Vec3(1)) * scale;
+      center = Vector(fields, "center", Vec3(0)) * scale;
+      collider = true;
+    } else if (const json* box = parent ? SolidBox(*parent) : nullptr;
+               box && Vector(transform, "position", Vec3(0)) == Vec3(0) && !transform.contains("rotation")) {
+      const json fields = box->value("fields", json::object());
+      size = Vector(fields, "size", Vec3(1));
+      center = Vector(fields, "center", Vec3(0));
+      collider = true;
+    }
+    auto found = Models::Mesh(assets, mesh);
+    if (collider && found) {
+      auto [lo, hi] = Bounds(*found.value());
+      const Vec3 drawnLo = lo * scale, drawnHi = hi * scale;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(drawnLo[k], center[k] - size[k] / 2, 1e-3) << where << " (" << mesh << ") axis " << k;
+        EXPECT_NEAR(drawnHi[k], center[k] + size[k] / 2, 1e-3) << where << " (" << mesh << ") axis " << k;
+      }
+      ++checked;
+    }
+  }
+  if (auto children = o.find("children"); children != o.end())
+    for (const json& child : *children) CheckFits(child, &o, where + "/" + child.value("name", "GameObject"), assets, checked);
+}
+
+TEST(ShippingModels, WhatAModelDrawsFillsTheColliderOfItsObjectOrItem) {
+  const std::filesystem::path assets = std::filesystem::path(CATGAME_SOURCE_DIR) / "assets";
+  auto doc = ReadJsonFile((assets / "scenes/Cat Main GamePlay.json").string(), "scenes/Cat Main GamePlay.json");
+  ASSERT_TRUE(doc) << doc.message();
+  int checked = 0;
+  for (const json& o : doc.value()["objects"]) CheckFits(o, nullptr, o.value("name", ""), assets.string(), checked);
+  // The items, their pieces and the solid furniture: well over a hundred.
+  EXPECT_GT(checked, 100);
+}
+
 }  // namespace

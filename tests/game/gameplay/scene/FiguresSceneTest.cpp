@@ -230,10 +230,9 @@ TEST(ShippingFigures, EveryFigurePartsModelFillsItsShapesBoxWithNormalsAndPictur
     open.pop_back();
     for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
     auto* r = o->GetComponent<platform::MeshRenderer>();
-    // What a figure holds (Mom's slipper) is a household model with its own size and mapping.
-    const bool figure = r && (r->mesh.starts_with("models/Cat.") || r->mesh.starts_with("models/Mom.") ||
-                              r->mesh.starts_with("models/Walkers."));
-    if (!figure) continue;
+    if (!r || !(r->mesh.starts_with("models/Cat.gltf#") || r->mesh.starts_with("models/Mom.gltf#") ||
+                r->mesh.starts_with("models/Walkers.gltf#")))
+      continue;
     SCOPED_TRACE(o->Path() + " " + r->mesh);
     auto mesh = platform::Models::Mesh(CATGAME_ASSETS_DIR, r->mesh);
     ASSERT_TRUE(mesh) << mesh.message();
