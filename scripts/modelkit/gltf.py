@@ -1,4 +1,5 @@
-"""Writes named meshes as one glTF 2.0 file: JSON with its buffer embedded as a base64 data URI.
+"""Writes named meshes as glTF 2.0: JSON with its buffer embedded as a base64 data URI (`encode`,
+`write`), or beside it in a .bin file (`encode_files`, what scripts/make-models writes).
 
 A mesh is a list of primitives, each a dict {"positions": [(x, y, z)...], "normals": [...],
 "uvs": [(u, v)...], "indices": [...], "color": (r, g, b, a)}, in the game's axes (+x right, +y up,
@@ -39,8 +40,8 @@ def _check(name, p):
             raise ValueError("%s: a position that is not a number" % name)
 
 
-def encode(meshes):
-    """The file's bytes for {name: mesh}; names in the order given."""
+def _document(meshes):
+    """The glTF document for {name: mesh} (names in the order given) and its buffer's bytes."""
     blob = bytearray()
     views, accessors, materials, gl_meshes, nodes = [], [], [], [], []
     material_of = {}
@@ -101,13 +102,32 @@ def encode(meshes):
         "materials": materials,
         "accessors": accessors,
         "bufferViews": views,
-        "buffers": [{"byteLength": len(blob),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(blob)).decode()}],
+        "buffers": [{"byteLength": len(blob)}],
     }
+    return doc, bytes(blob)
+
+
+def _text(doc):
     return (json.dumps(doc, separators=(",", ":")) + "\n").encode()
 
 
+def encode(meshes):
+    """One self-contained file's bytes: the buffer embedded as a base64 data URI."""
+    doc, blob = _document(meshes)
+    doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64.b64encode(blob).decode()
+    return _text(doc)
+
+
+def encode_files(name, meshes):
+    """{"<name>.gltf": bytes, "<name>.bin": bytes}: the document, and its buffer beside it as raw
+    bytes, which read several times faster than base64 text."""
+    doc, blob = _document(meshes)
+    doc["buffers"][0]["uri"] = name + ".bin"
+    return {name + ".gltf": _text(doc), name + ".bin": blob}
+
+
 def write(path, meshes):
+    """One self-contained .gltf file."""
     with open(path, "wb") as f:
         f.write(encode(meshes))
 

@@ -385,15 +385,14 @@ def table_top(w, h, d, colour):
 
 def table_leg(w, h, d, colour):
     r = w / 2
-    profile = [(r * 0.55, -h / 2), (r * 0.7, -h / 2 + h * 0.04), (r * 0.75, -h / 2 + h * 0.5), (r, h / 2 - h * 0.18),
-               (r, h / 2)]
-    return lathe(profile, 8, colour, smooth=False)
+    profile = [(r * 0.55, -h / 2), (r * 0.75, -h / 2 + h * 0.5), (r, h / 2 - h * 0.18), (r, h / 2)]
+    return lathe(profile, 6, colour, smooth=False)
 
 
 def stool(w, h, d, colour, office=False):
     r = w / 2
     seat_t = h * 0.14
-    seat = moved(cylinder(r * 0.95, seat_t, 14, colour if not office else (0.15, 0.3, 0.55, 1)), (0, h / 2 - seat_t / 2, 0))
+    seat = moved(cylinder(r * 0.95, seat_t, 10, colour if not office else (0.15, 0.3, 0.55, 1)), (0, h / 2 - seat_t / 2, 0))
     parts = [seat]
     if office:
         parts.append(moved(cylinder(r * 0.12, h * 0.6, 8, METAL), (0, -h * 0.07, 0)))
@@ -401,7 +400,7 @@ def stool(w, h, d, colour, office=False):
             a = i * 72
             arm = transformed(box((r * 0.12, h * 0.06, r * 0.85), DARK), (0, -h / 2 + h * 0.12, r * 0.42), (0, 0, 0))
             parts.append(transformed(arm, rotate=(0, a, 0)))
-            wheel = transformed(sphere(r * 0.1, 6, 3, BLACK), (0, -h / 2 + r * 0.1, r * 0.85))
+            wheel = transformed(box((r * 0.15, r * 0.2, r * 0.2), BLACK), (0, -h / 2 + r * 0.1, r * 0.85))
             parts.append(transformed(wheel, rotate=(0, a, 0)))
     else:
         leg_h = h - seat_t
@@ -536,8 +535,8 @@ def lamp_shade(w, h, d, colour):
 
 def ceiling_lamp(w, h, d, colour):
     rose = moved(cylinder(w * 0.18, h * 0.3, 10, OFF_WHITE), (0, h * 0.35, 0))
-    dome = lathe([(0.0, -h / 2), (w * 0.3, -h / 2), (w / 2, -h * 0.1), (w * 0.42, h * 0.2)], 16, colour, caps=False)
-    rim = moved(torus(w * 0.47, h * 0.06, 16, 3, (0.85, 0.75, 0.5, 1)), (0, -h * 0.12, 0))
+    dome = lathe([(0.0, -h / 2), (w * 0.3, -h / 2), (w / 2, -h * 0.1), (w * 0.42, h * 0.2)], 12, colour, caps=False)
+    rim = moved(torus(w * 0.47, h * 0.06, 12, 3, (0.85, 0.75, 0.5, 1)), (0, -h * 0.12, 0))
     return merge(rose, dome, rim)
 
 
@@ -960,7 +959,7 @@ def mouse_door(w, h, d, colour):
 
 
 def toy_mouse(w, h, d, colour):
-    body = moved(ellipsoid((w / 2, h * 0.42, d * 0.42), 10, 6, colour), (0, -h * 0.08, -d * 0.08))
+    body = moved(ellipsoid((w / 2, h * 0.42, d * 0.42), 8, 5, colour), (0, -h * 0.08, -d * 0.08))
     snout = moved(cone(w * 0.25, d * 0.25, 8, colour), (0, 0, 0))
     snout = transformed(snout, (0, -h * 0.15, d * 0.36), (90, 0, 0))
     nose = moved(sphere(w * 0.08, 6, 3, (0.95, 0.5, 0.6, 1)), (0, -h * 0.15, d / 2 - w * 0.08))
@@ -990,7 +989,7 @@ def mole_box(w, h, d, colour, spots):
 
 
 def mole(w, h, d, colour):
-    head = moved(ellipsoid((w / 2, h / 2, d / 2), 10, 6, colour), (0, 0, 0))
+    head = moved(ellipsoid((w / 2, h / 2, d / 2), 8, 4, colour), (0, 0, 0))
     nose = moved(sphere(w * 0.1, 6, 3, (0.95, 0.55, 0.6, 1)), (0, h * 0.05, d * 0.45))
     eyes = [moved(sphere(w * 0.05, 6, 3, BLACK), (sx * w * 0.15, h * 0.22, d * 0.38)) for sx in (-1, 1)]
     teeth = moved(box((w * 0.12, h * 0.1, 0.01), WHITE), (0, -h * 0.1, d * 0.47))

@@ -42,13 +42,19 @@ void Append(std::string& blob, const std::vector<T>& values) {
   blob.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
 }
 
-// One triangle in glTF's axes, facing +z there: node "Tri" with a red material.
-json TriangleFile() {
+// The triangle's buffer: positions, normals, uvs, indices.
+std::string TriangleBlob() {
   std::string blob;
   Append(blob, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});      // positions, 36 bytes
   Append(blob, std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1});      // normals, 36
   Append(blob, std::vector<float>{0, 0, 1, 0, 0.25f, 1});           // uvs, 24
   Append(blob, std::vector<uint16_t>{0, 1, 2, 0});                  // indices, 6 + padding
+  return blob;
+}
+
+// One triangle in glTF's axes, facing +z there: node "Tri" with a red material.
+json TriangleFile() {
+  const std::string blob = TriangleBlob();
   json doc = json::parse(R"({
     "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
     "nodes": [{"name": "Tri", "mesh": 0}],
@@ -215,6 +221,20 @@ TEST_F(ModelFiles, AMissingFileNodeOrMalformedPathSaysWhich) {
     ASSERT_FALSE(mesh) << path;
     EXPECT_NE(mesh.message().find(expected), std::string::npos) << path << ": " << mesh.message();
   }
+}
+
+TEST_F(ModelFiles, ABufferBesideTheFileIsReadAndAMissingOneSaysSo) {
+  json doc = TriangleFile();
+  doc["buffers"][0]["uri"] = "Tri.bin";
+  Write("models/Tri.gltf", doc.dump());
+  auto missing = Models::Mesh(dir(), "models/Tri.gltf#Tri");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.message().find("models/Tri.gltf: not a glTF 2.0 file"), std::string::npos) << missing.message();
+  EXPECT_NE(missing.message().find("Tri.bin"), std::string::npos) << missing.message();
+  std::ofstream(dir_ / "models/Tri.bin", std::ios::binary) << TriangleBlob();
+  auto found = Models::Mesh(dir(), "models/Tri.gltf#Tri");
+  ASSERT_TRUE(found) << found.message();
+  EXPECT_EQ(found.value()->vertices[1].position, Vec3(-1, 0, 0));
 }
 
 TEST_F(ModelFiles, AFileThatFailedIsReadAgainOnceMended) {
