@@ -586,5 +586,14 @@ TEST_F(RoadPictures, TheScriptsRoadIsPicturedDrawn) {
   ExpectTheRoadDrawn(pictures);
 }
 
+// Its steps name types, fields and targets that the game may rename: checked without a display too.
+TEST(RoadPicturesScenario, TheScriptsRoadReadsAsAScenario) {
+  ScenarioOptions options;
+  options.assetsDir = CATGAME_ASSETS_DIR;
+  options.checkOnly = true;
+  std::ostringstream out;
+  EXPECT_EQ(RunScenarioFile(CATGAME_ROAD_SCENARIO, options, out), 0) << out.str();
+}
+
 }  // namespace
 }  // namespace host::testing
