@@ -62,9 +62,9 @@ void BuildLevel(World& world) {
   }
 }
 
-// Draws frames of a world that `build` fills, in a window of its own.
+// Draws frames of a world that `build` fills, in a window of its own; `name` names its picture.
 template <class Build>
-void RenderFrames(benchmark::State& state, Build build) {
+void RenderFrames(benchmark::State& state, const std::string& name, Build build, bool shadows = true) {
   std::unique_ptr<host::VirtualDisplay> display;
   const char* shown = std::getenv("DISPLAY");
   std::string error;
@@ -97,6 +97,7 @@ void RenderFrames(benchmark::State& state, Build build) {
   double cpu = 0;
   {
     host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    renderer.SetShadows(shadows);
     double start = processSeconds();
     for (auto _ : state) {
       renderer.BeginFrame(window->DrawableSize());
@@ -105,6 +106,9 @@ void RenderFrames(benchmark::State& state, Build build) {
       renderer.Finish();
     }
     cpu = processSeconds() - start;
+    // RENDER_BENCH_SHOTS=<folder>: the last frame of each case, for a look at what was measured.
+    if (const char* shots = std::getenv("RENDER_BENCH_SHOTS"); shots && *shots)
+      host::WritePng(std::string(shots) + "/" + name + ".png", renderer.ReadPixels());
   }
   // By the wall clock: the software renderer draws on worker threads the process's CPU time misses.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -114,7 +118,7 @@ void RenderFrames(benchmark::State& state, Build build) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  RenderFrames(state, [](std::string&) {
+  RenderFrames(state, "RenderFrame", [](std::string&) {
     auto world = std::make_unique<World>();
     BuildLevel(*world);
     return world;
@@ -144,12 +148,20 @@ std::unique_ptr<World> ShippingScene(const std::string& scene, std::string& erro
 }
 
 void BM_RenderGameplayScene(benchmark::State& state) {
-  RenderFrames(state, [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); });
+  RenderFrames(state, "RenderGameplayScene", [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); });
 }
 BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The same with the sun's shadows off: what the shadow map costs.
+void BM_RenderGameplaySceneWithoutShadows(benchmark::State& state) {
+  RenderFrames(
+      state, "RenderGameplaySceneWithoutShadows",
+      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, false);
+}
+BENCHMARK(BM_RenderGameplaySceneWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_RenderMenuScene(benchmark::State& state) {
-  RenderFrames(state, [](std::string& error) { return ShippingScene("MainMenu", error); });
+  RenderFrames(state, "RenderMenuScene", [](std::string& error) { return ShippingScene("MainMenu", error); });
 }
 BENCHMARK(BM_RenderMenuScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -1,14 +1,17 @@
 // Loading a scene of 2,000 objects with 3 components each (target: under 20 ms), and each shipping
-// scene as a run loads it: its file read from disk, built, and the navigation mesh made after it.
+// scene as a run loads it: its file and its model files read from disk, built, and the navigation
+// mesh made after it; and each model file read alone.
 #include "host/Run.h"
 #include "platform/core/Log.h"
 #include "platform/device/Preferences.h"
+#include "platform/render/Model.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -143,9 +146,31 @@ void LoadShippingScene(benchmark::State& state) {
     state.PauseTiming();
     world.Step(1 / 60.0f);
     scenes.ForgetParsedScenes();
+    Models::Forget();  // a run reads each model file at the first scene that draws it
     state.ResumeTiming();
   }
 }
 BENCHMARK(LoadShippingScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Each model file under assets/models/, read and turned into meshes.
+void LoadShippingModelFile(benchmark::State& state) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(host::DefaultAssetsDir() + "/models"))
+    if (entry.path().extension() == ".gltf" || entry.path().extension() == ".glb")
+      files.push_back("models/" + entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  const auto index = static_cast<size_t>(state.range(0));
+  if (index >= files.size()) {
+    state.SkipWithError("no such model file");
+    return;
+  }
+  state.SetLabel(files[index]);
+  for (auto _ : state) {
+    auto model = LoadModelFile(host::DefaultAssetsDir() + "/" + files[index], files[index]);
+    if (!model) state.SkipWithError(model.message().c_str());
+    benchmark::DoNotOptimize(model.ok());
+  }
+}
+BENCHMARK(LoadShippingModelFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@ struct DesktopOptions {
   bool vsync = true;
   bool showFrameTime = false;  // the frame-time overlay at start (F2 toggles it)
   bool showInspector = false;  // the inspector at start (F1 toggles it)
+  bool shadows = true;         // the sun's shadows
   std::string assetsDir = "assets";
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "catgame";

@@ -56,7 +56,17 @@
   X(PFNGLUNIFORM2FPROC, glUniform2f)                                  \
   X(PFNGLUNIFORM3FPROC, glUniform3f)                                  \
   X(PFNGLUNIFORM4FPROC, glUniform4f)                                  \
-  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)
+  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                    \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                      \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                      \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)            \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)        \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                      \
+  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                                \
+  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                        \
+  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)
 
 namespace host::gl {
 

@@ -107,7 +107,7 @@ std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float ce
       Vec3 p(part.model * Vec4(v.position, 1));
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
-      chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv * part.uvScale, color});
+      chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv * part.uvScale, color * v.color});
     }
     for (uint32_t i : part.mesh->indices) chunk.indices.push_back(base + i);
   }

@@ -1,8 +1,10 @@
 #include "host/desktop/Renderer.h"
 
 #include "host/desktop/Gl.h"
+#include "host/desktop/ShadowMap.h"
 #include "host/desktop/UiFill.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -32,58 +34,95 @@ using platform::Vec4;
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+// The scene's program, built in variants by what a draw needs (TEXTURED, EMISSIVE, SHADOWED): a
+// software rasteriser runs both sides of a branch, so each pixel pays only for what it uses.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
+uniform mat4 uModel;
 uniform mat4 uNormal;
 uniform vec4 uColor;
 uniform float uVertexColor;
 uniform vec3 uLight;
 uniform float uLit;
+uniform float uTwoSided;
+uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uSunColor;
 uniform vec2 uUvScale;
+uniform mat4 uShadowLookup;
 out vec2 vUv;
-out vec4 vColor;
-// The light on the front side of the face and on its back side.
-out vec3 vFront;
-out vec3 vBack;
+// The colour as the sky and floor light it (with its alpha), and what the sun adds.
+out vec4 vAmbient;
+out vec3 vSun;
+#ifdef SHADOWED
+out vec3 vShadow;
+#endif
 void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
   gl_Position = uMvp * vec4(aPosition, 1.0);
   vUv = aUv * uUvScale;
-  // Merged geometry carries each object's colour in its vertices.
-  vColor = uVertexColor > 0.5 ? aColor : uColor;
+  // Merged geometry carries each object's colour in its vertices; a model its own colours too.
+  vec4 color = uVertexColor > 0.5 ? aColor : uColor * aColor;
   // Lit per vertex: the software rasteriser shades every pixel, and the faces are mostly flat.
   // Ambient comes from the sky above and the floor below, the sun from one direction.
   vec3 n = normalize(mat3(uNormal) * aNormal);
-  float facing = dot(n, -uLight);
-  vFront = mix(vec3(1.0), mix(uGround, uSky, 0.5 + 0.5 * n.y) + uSunColor * max(facing, 0.0), uLit);
-  vBack = mix(vec3(1.0), mix(uGround, uSky, 0.5 - 0.5 * n.y) + uSunColor * max(-facing, 0.0), uLit);
+  // A two-sided face seen from behind is lit as its back; over a flat face the sign is the same
+  // at every corner.
+  if (uTwoSided > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
+  vec3 ambient = mix(vec3(1.0), mix(uGround, uSky, 0.5 + 0.5 * n.y), uLit);
+  vAmbient = vec4(color.rgb * ambient, color.a);
+  vSun = color.rgb * uSunColor * (max(dot(n, -uLight), 0.0) * uLit);
+#ifdef SHADOWED
+  vShadow = (uShadowLookup * world).xyz;
+#endif
 })";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vFront;
-in vec3 vBack;
+in vec4 vAmbient;
+in vec3 vSun;
+#ifdef SHADOWED
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2D uEmission;
-uniform float uEmissive;
-uniform float uTextured;
 out vec4 outColor;
 void main() {
-  vec4 base = vColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vUv);
-  vec3 light = gl_FrontFacing ? vFront : vBack;
+#ifdef SHADOWED
+  vec4 color = vec4(vAmbient.rgb + vSun * texture(uShadowMap, vShadow), vAmbient.a);
+#else
+  vec4 color = vec4(vAmbient.rgb + vSun, vAmbient.a);
+#endif
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
+#ifdef EMISSIVE
   // An emission map glows a little whatever the light.
-  vec3 glow = vec3(0.0);
-  if (uEmissive > 0.5) glow = texture(uEmission, vUv).rgb * 0.3;
-  outColor = vec4(min(base.rgb * light + glow, vec3(1.0)), base.a);
+  color.rgb += texture(uEmission, vUv).rgb * 0.3;
+#endif
+  outColor = vec4(min(color.rgb, vec3(1.0)), color.a);
 })";
+
+// What the sun sees, depth only; casters above the roof over the camera are cut off.
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform float uRoof;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  gl_ClipDistance[0] = uRoof - (uModel * vec4(aPosition, 1.0)).y;
+})";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
 
 constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
@@ -109,9 +148,11 @@ void main() {
   if (uTextured > 0.5) outColor *= texture(uTexture, vUv);
 })";
 
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
+// `header` goes first: the version line and the defines of a variant, or nothing.
+unsigned Compile(GLenum kind, const char* source, std::string& error, const std::string& header = "") {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {header.c_str(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -123,9 +164,9 @@ unsigned Compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+unsigned Link(const char* vertex, const char* fragment, std::string& error, const std::string& header = "") {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error, header);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error, header);
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -215,22 +256,38 @@ Vec3 BurstDirection(uint32_t seed) {
 
 Renderer::Renderer(std::string assetsDir, std::string fontPath)
     : assetsDir_(std::move(assetsDir)), fontPath_(std::move(fontPath)) {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment, error_);
+  for (int variant = 0; variant < kMeshVariants; ++variant) {
+    std::string header = "#version 330 core\n";
+    if (variant & kTextured) header += "#define TEXTURED\n";
+    if (variant & kEmissive) header += "#define EMISSIVE\n";
+    if (variant & kShadowed) header += "#define SHADOWED\n";
+    MeshProgram& p = meshPrograms_[variant];
+    p.id = Link(kMeshVertex, kMeshFragment, error_, header);
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.mvp = at("uMvp");
+    p.model = at("uModel");
+    p.normal = at("uNormal");
+    p.color = at("uColor");
+    p.vertexColor = at("uVertexColor");
+    p.lit = at("uLit");
+    p.twoSided = at("uTwoSided");
+    p.uvScale = at("uUvScale");
+    p.light = at("uLight");
+    p.eye = at("uEye");
+    p.sky = at("uSky");
+    p.ground = at("uGround");
+    p.sunColor = at("uSunColor");
+    p.shadowLookup = at("uShadowLookup");
+    glUseProgram(p.id);
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uEmission"), 1);
+    glUniform1i(at("uShadowMap"), 2);
+  }
+  depthProgram_ = Link(kDepthVertex, kDepthFragment, error_);
+  uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
+  uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
+  uDepthRoof_ = glGetUniformLocation(depthProgram_, "uRoof");
   uiProgram_ = Link(kUiVertex, kUiFragment, error_);
-  uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
-  uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
-  uColor_ = glGetUniformLocation(meshProgram_, "uColor");
-  uLit_ = glGetUniformLocation(meshProgram_, "uLit");
-  uLight_ = glGetUniformLocation(meshProgram_, "uLight");
-  uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
-  uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
-  uEmissive_ = glGetUniformLocation(meshProgram_, "uEmissive");
-  uVertexColor_ = glGetUniformLocation(meshProgram_, "uVertexColor");
-  uTextured_ = glGetUniformLocation(meshProgram_, "uTextured");
-  uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
-  uSky_ = glGetUniformLocation(meshProgram_, "uSky");
-  uGround_ = glGetUniformLocation(meshProgram_, "uGround");
-  uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
   uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
   uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
@@ -259,7 +316,8 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteVertexArrays(1, &uiVao_);
-  glDeleteProgram(meshProgram_);
+  for (MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+  glDeleteProgram(depthProgram_);
   glDeleteProgram(uiProgram_);
 }
 
@@ -318,7 +376,27 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
 const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   auto it = meshes_.find(shape);
   if (it != meshes_.end()) return it->second;
-  ShapeMesh mesh = BuildShape(shape);
+  return UploadMesh(shape, BuildShape(shape));
+}
+
+const Renderer::GpuMesh& Renderer::MeshOfModel(const std::string& meshPath, const std::string& shape) {
+  const std::string key = "model:" + meshPath;
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (badModels_.contains(meshPath)) return Mesh(shape);
+  auto model = platform::Models::Mesh(assetsDir_, meshPath);
+  if (!model) {
+    platform::Log::Warningf("model '{}': {}; drawn as its shape", meshPath, model.message());
+    badModels_.insert(meshPath);
+    return Mesh(shape);
+  }
+  ShapeMesh mesh;
+  mesh.vertices.reserve(model.value()->vertices.size());
+  for (const platform::ModelVertex& v : model.value()->vertices) mesh.vertices.push_back({v.position, v.normal, v.uv, v.color});
+  mesh.indices = model.value()->indices;
+  return UploadMesh(key, std::move(mesh));
+}
+
+const Renderer::GpuMesh& Renderer::UploadMesh(std::string key, ShapeMesh mesh) {
   GpuMesh gpu;
   gpu.count = static_cast<int>(mesh.indices.size());
   gpu.doubleSided = mesh.doubleSided;
@@ -327,9 +405,10 @@ const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
   FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+  FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
   glBindVertexArray(0);
   gpu.shape = std::move(mesh);
-  return meshes_.emplace(shape, std::move(gpu)).first->second;
+  return meshes_.emplace(std::move(key), std::move(gpu)).first->second;
 }
 
 void Renderer::BeginFrame(Vec2 drawableSize) {
@@ -366,7 +445,7 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
       texture = renderer->material->mainTexture.get();
       emission = renderer->material->GetTexture("_EmissionMap").get();
     }
-    const GpuMesh& mesh = Mesh(renderer->shape);
+    const GpuMesh& mesh = renderer->mesh.empty() ? Mesh(renderer->shape) : MeshOfModel(renderer->mesh, renderer->shape);
     if (auto* outline = object.GetComponent<platform::Outline>(); outline && outline->enabled()) {
       float grow = 1 + 0.02f * std::clamp(outline->width, 0.0f, 10.0f);
       glm::mat4 hull = model * glm::scale(glm::mat4(1), Vec3(grow));
@@ -415,6 +494,14 @@ void Renderer::CollectScene(const platform::World& world) {
 }
 
 namespace {
+
+// The sun's direction, from the sun toward the ground.
+const Vec3 kSunDirection = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
+// The shadow map: texels, and the square it covers around the camera (about a house's rooms),
+// and how far along the light it reaches either side of the eye.
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowSide = 24;
+constexpr float kShadowDepth = 40;
 
 // What a draw's look hashes to: its mesh, textures, colour and placement.
 uint64_t LookOf(const void* mesh, unsigned texture, unsigned emission, const Color& color, const glm::mat4& model,
@@ -487,6 +574,27 @@ void Renderer::SetCulling(bool cull, bool front) {
   }
 }
 
+const Renderer::MeshProgram& Renderer::UseMeshProgram(bool textured, bool emissive, bool shadowed) {
+  MeshProgram& p = meshPrograms_[(textured ? kTextured : 0) | (emissive ? kEmissive : 0) |
+                                 (shadowed && shadowing_ ? kShadowed : 0)];
+  if (meshProgram_ != &p) {
+    glUseProgram(p.id);
+    meshProgram_ = &p;
+  }
+  if (p.pass != pass_) {
+    // What stays the same through a camera's pass, set once per variant in it.
+    p.pass = pass_;
+    glUniform3f(p.light, kSunDirection.x, kSunDirection.y, kSunDirection.z);
+    // A cool sky above, a warm floor below, a warm sun.
+    glUniform3f(p.sky, 0.47f, 0.47f, 0.52f);
+    glUniform3f(p.ground, 0.37f, 0.34f, 0.31f);
+    glUniform3f(p.sunColor, 0.64f, 0.62f, 0.57f);
+    glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
+    glUniformMatrix4fv(p.shadowLookup, 1, GL_FALSE, glm::value_ptr(shadowRegion_.lookup));
+  }
+  return p;
+}
+
 void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) {
   SetCulling(!item.mesh->doubleSided || item.hull, item.hull);
   bool opaque = item.color.a >= 0.999f;
@@ -496,41 +604,125 @@ void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) 
     blending_ = blend;
   }
   glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  const MeshProgram& p = UseMeshProgram(item.texture != white_, item.emission != 0, item.lit);
   glm::mat4 mvp = viewProjection * item.model;
   glm::mat4 normal = glm::transpose(glm::inverse(item.model));
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1f(uVertexColor_, 0.0f);
-  glUniform1f(uLit_, item.lit ? 1.0f : 0.0f);
-  DrawTextured(item.mesh->vao, item.mesh->count, item.texture, item.emission, item.uvScale);
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix4fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1f(p.vertexColor, 0.0f);
+  glUniform1f(p.lit, item.lit ? 1.0f : 0.0f);
+  glUniform1f(p.twoSided, item.mesh->doubleSided && !item.hull ? 1.0f : 0.0f);
+  glUniform2f(p.uvScale, item.uvScale.x, item.uvScale.y);
+  DrawTextured(item.mesh->vao, item.mesh->count, item.texture, item.emission);
 }
 
-void Renderer::DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission, Vec2 uvScale) {
-  glUniform1f(uEmissive_, emission ? 1.0f : 0.0f);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, emission ? emission : white_);
-  glActiveTexture(GL_TEXTURE0);
+void Renderer::DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission) {
+  if (emission) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, emission);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindTexture(GL_TEXTURE_2D, texture);
-  // A plain colour needs no texture read, the dearest part of a software-drawn pixel.
-  glUniform1f(uTextured_, texture != white_ ? 1.0f : 0.0f);
-  glUniform2f(uUvScale_, uvScale.x, uvScale.y);
   glBindVertexArray(vao);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
-void Renderer::DrawChunk(const GpuChunk& chunk) {
+void Renderer::DrawChunk(const GpuChunk& chunk, const glm::mat4& viewProjection) {
   SetCulling(!chunk.doubleSided, false);
   if (blending_) {
     glDisable(GL_BLEND);
     blending_ = false;
   }
   glDepthMask(GL_TRUE);
-  // Uniforms left from the view: uMvp is the view-projection and uNormal the identity.
-  glUniform1f(uVertexColor_, 1.0f);
-  glUniform1f(uLit_, 1.0f);
+  const MeshProgram& p = UseMeshProgram(chunk.texture != white_, chunk.emission != 0, true);
+  const glm::mat4 identity(1);
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p.normal, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform1f(p.vertexColor, 1.0f);
+  glUniform1f(p.lit, 1.0f);
+  glUniform1f(p.twoSided, chunk.doubleSided ? 1.0f : 0.0f);
   // Merged vertices carry their tiling.
-  DrawTextured(chunk.vao, chunk.count, chunk.texture, chunk.emission, Vec2(1));
+  glUniform2f(p.uvScale, 1, 1);
+  DrawTextured(chunk.vao, chunk.count, chunk.texture, chunk.emission);
+}
+
+void Renderer::SetShadows(bool on) { shadows_ = on; }
+
+bool Renderer::Casts(const SceneItem& item) const {
+  return item.lit && !item.hull && item.color.a >= 0.999f && !seeThrough_.contains(item.texture);
+}
+
+void Renderer::DrawShadowMap(const platform::Camera& camera) {
+  shadowing_ = false;
+  if (!shadows_) return;
+  if (!shadowMap_) {
+    shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    if (!shadowMap_->error().empty()) platform::Log::Errorf("{}; the scene is drawn without shadows", shadowMap_->error());
+  }
+  if (!shadowMap_->error().empty()) return;
+  const Vec3 eye = camera.transform().position();
+  shadowRegion_ = FitShadowRegion(eye, camera.transform().forward(), kSunDirection, kShadowSide, kShadowDepth);
+
+  // The roof over the camera bounds the casters from above.
+  roofBoxes_.clear();
+  for (const SceneItem& item : scene_) {
+    if (!item.object || !Casts(item)) continue;
+    auto [it, added] = meshBoxes_.try_emplace(item.mesh);
+    if (added) it->second = BoxOf(item.mesh->shape);
+    roofBoxes_.push_back(PlacedBox(it->second, item.model));
+  }
+  const float roof = RoofOver(eye, roofBoxes_.data(), roofBoxes_.size()) - 0.01f;
+  const float finiteRoof = std::isfinite(roof) ? roof : 1e30f;
+
+  glUseProgram(depthProgram_);
+  meshProgram_ = nullptr;
+  glUniform1f(uDepthRoof_, finiteRoof);
+  glEnable(GL_CLIP_DISTANCE0);
+  glEnable(GL_DEPTH_TEST);
+  // What lies between the sun and the near end of the column still casts.
+  glEnable(GL_DEPTH_CLAMP);
+  glDisable(GL_BLEND);
+  blending_ = false;
+  // Closed shapes store their far side, so a lit face never meets its own depth.
+  glFrontFace(GL_CW);
+  const Frustum column(shadowRegion_.viewProjection);
+  const glm::mat4 identity(1);
+
+  uint64_t key = HashBytes(&staticHash_, sizeof staticHash_, shadowRegion_.key);
+  key = HashBytes(&finiteRoof, sizeof finiteRoof, key);
+  if (key != cachedShadowKey_) {
+    cachedShadowKey_ = key;
+    shadowMap_->BeginCached();
+    glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(shadowRegion_.viewProjection));
+    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
+    for (const GpuChunk& chunk : chunks_) {
+      if (!column.Sees(chunk.bounds)) continue;
+      SetCulling(!chunk.doubleSided, true);
+      glBindVertexArray(chunk.vao);
+      glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+  shadowMap_->BeginLive();
+  for (const SceneItem* item : dynamic_) {
+    if (!Casts(*item) || !column.Sees(item->bounds)) continue;
+    shadowMap_->MarkMoving(item->bounds, shadowRegion_.viewProjection);
+    SetCulling(!item->mesh->doubleSided, true);
+    glm::mat4 mvp = shadowRegion_.viewProjection * item->model;
+    glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item->model));
+    glBindVertexArray(item->mesh->vao);
+    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_DEPTH_CLAMP);
+  glDisable(GL_CLIP_DISTANCE0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->liveTexture());
+  glActiveTexture(GL_TEXTURE0);
+  shadowing_ = true;
 }
 
 void Renderer::DrawScene(const platform::World& world) {
@@ -539,17 +731,16 @@ void Renderer::DrawScene(const platform::World& world) {
   if (cameras.empty()) return;
   CollectScene(world);
   SplitStatic();
+  meshProgram_ = nullptr;  // the UI's program may have been in use
 
-  glUseProgram(meshProgram_);
-  glUniform1i(uTexture_, 0);
-  glUniform1i(uEmission_, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  culling_ = cullFront_ = false;
+  // The topmost camera is the one the player looks through; the sun's shadows are fitted to it.
+  DrawShadowMap(*cameras.back());
+
   glActiveTexture(GL_TEXTURE0);
-  Vec3 light = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
-  glUniform3f(uLight_, light.x, light.y, light.z);
-  // A cool sky above, a warm floor below, a warm sun.
-  glUniform3f(uSky_, 0.47f, 0.47f, 0.52f);
-  glUniform3f(uGround_, 0.37f, 0.34f, 0.31f);
-  glUniform3f(uSunColor_, 0.64f, 0.62f, 0.57f);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   blending_ = true;
@@ -557,9 +748,7 @@ void Renderer::DrawScene(const platform::World& world) {
   glEnable(GL_SCISSOR_TEST);
   // The camera's mirror (its forward is +z) turns outside faces clockwise on screen.
   glFrontFace(GL_CW);
-  glDisable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  culling_ = cullFront_ = false;
+  SetCulling(false, false);
 
   for (platform::Camera* camera : cameras) {
     Vec2 o = glm::clamp(camera->viewportOrigin, Vec2(0), Vec2(1));
@@ -581,6 +770,8 @@ void Renderer::DrawScene(const platform::World& world) {
         camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera->ViewMatrix();
     const Frustum frustum(viewProjection);
     const Vec3 eye = camera->transform().position();
+    eye_ = eye;
+    ++pass_;
 
     // Opaque things nearest first, so the depth test spares the shading of what they hide; then
     // the see-through ones in scene order, so blending finds what lies behind them.
@@ -594,20 +785,11 @@ void Renderer::DrawScene(const platform::World& world) {
     for (const SceneItem* item : dynamic_)
       if (item->color.a < 0.999f && frustum.Sees(item->bounds)) draws_.push_back({0, item, nullptr});
 
-    bool viewSet = false;
     for (const Draw& d : draws_) {
-      if (d.item) {
+      if (d.item)
         DrawItem(*d.item, viewProjection);
-        viewSet = false;
-        continue;
-      }
-      if (!viewSet) {
-        const glm::mat4 identity(1);
-        glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(uNormal_, 1, GL_FALSE, glm::value_ptr(identity));
-        viewSet = true;
-      }
-      DrawChunk(*d.chunk);
+      else
+        DrawChunk(*d.chunk, viewProjection);
     }
   }
   glBindVertexArray(0);

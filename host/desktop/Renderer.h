@@ -2,6 +2,7 @@
 
 #include "host/desktop/Png.h"
 #include "host/desktop/RenderBatch.h"
+#include "host/desktop/ShadowMap.h"
 #include "host/desktop/Shapes.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
@@ -10,12 +11,14 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
+class Camera;
 class ParticleSystem;
 class UiPointerHandler;
 }
@@ -36,6 +39,10 @@ class Renderer {
 
   // Empty, or why the renderer cannot draw (a shader that failed to build).
   const std::string& error() const { return error_; }
+
+  // The sun's shadows, on by default.
+  void SetShadows(bool on);
+  bool shadows() const { return shadows_; }
 
   void BeginFrame(platform::Vec2 drawableSize);
   void DrawScene(const platform::World& world);
@@ -115,6 +122,9 @@ class Renderer {
   };
 
   const GpuMesh& Mesh(const std::string& shape);
+  // A MeshRenderer's model ("models/Cat.gltf#Head"); its shape when the model cannot be read.
+  const GpuMesh& MeshOfModel(const std::string& meshPath, const std::string& shape);
+  const GpuMesh& UploadMesh(std::string key, ShapeMesh mesh);
   unsigned TextureOf(const platform::Texture* texture);
   unsigned Upload(const RgbaImage& image, bool smooth);
   void CollectScene(const platform::World& world);
@@ -122,9 +132,16 @@ class Renderer {
   void SplitStatic();
   void RebuildChunks(const std::vector<BatchPart>& parts);
   void DrawItem(const SceneItem& item, const glm::mat4& viewProjection);
-  void DrawChunk(const GpuChunk& chunk);
-  // The textures, the tiling and the triangles of one draw; the rest is set by the caller.
-  void DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission, platform::Vec2 uvScale);
+  void DrawChunk(const GpuChunk& chunk, const glm::mat4& viewProjection);
+  // The textures and the triangles of one draw; the program and its uniforms are set by the caller.
+  void DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission);
+  struct MeshProgram;
+  // The variant a draw needs, in use, with the camera pass's uniforms set.
+  const MeshProgram& UseMeshProgram(bool textured, bool emissive, bool shadowed);
+  // Whether it throws a shadow: lit, opaque, not an outline.
+  bool Casts(const SceneItem& item) const;
+  // The sun's depth around what `camera` looks at, bound for the scene's lookups.
+  void DrawShadowMap(const platform::Camera& camera);
   void SetCulling(bool cull, bool front);
   void CollectObject(platform::GameObject& object, const glm::mat4& parentModel);
   void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model);
@@ -140,15 +157,26 @@ class Renderer {
   platform::Vec2 size_{1};
   uint64_t frame_ = 0;
 
-  unsigned meshProgram_ = 0, uiProgram_ = 0;
-  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uTexture_ = -1;
-  int uEmission_ = -1, uEmissive_ = -1, uVertexColor_ = -1, uTextured_ = -1, uUvScale_ = -1;
-  int uSky_ = -1, uGround_ = -1, uSunColor_ = -1;
+  // The scene's program in its variants, indexed by the flags a draw needs.
+  static constexpr int kTextured = 1, kEmissive = 2, kShadowed = 4, kMeshVariants = 8;
+  struct MeshProgram {
+    unsigned id = 0;
+    int mvp = -1, model = -1, normal = -1, color = -1, vertexColor = -1, lit = -1, twoSided = -1, uvScale = -1;
+    int light = -1, eye = -1, sky = -1, ground = -1, sunColor = -1, shadowLookup = -1;
+    uint64_t pass = 0;  // the camera pass whose uniforms it holds
+  };
+  MeshProgram meshPrograms_[kMeshVariants];
+  const MeshProgram* meshProgram_ = nullptr;  // in use
+  uint64_t pass_ = 0;
+  platform::Vec3 eye_{0};
+  unsigned depthProgram_ = 0, uiProgram_ = 0;
+  int uDepthMvp_ = -1, uDepthModel_ = -1, uDepthRoof_ = -1;
   int uSpace_ = -1, uUiTexture_ = -1, uUiTextured_ = -1;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned white_ = 0;
 
-  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  std::map<std::string, GpuMesh, std::less<>> meshes_;  // shapes by name, models by "model:" and path
+  std::unordered_set<std::string> badModels_;          // warned about once, drawn as their shape
   std::map<const platform::Texture*, GpuTexture> textures_;
   std::map<int, TTF_Font*> fonts_;
   bool fontMissingLogged_ = false;
@@ -162,6 +190,13 @@ class Renderer {
   SettleTracker settle_{10};
   std::unordered_set<unsigned> seeThrough_;  // textures with alpha below one somewhere
   std::vector<Draw> draws_;
+  bool shadows_ = true;
+  bool shadowing_ = false;  // the map is drawn for this frame
+  std::unique_ptr<ShadowMap> shadowMap_;
+  ShadowRegion shadowRegion_;
+  uint64_t cachedShadowKey_ = 0;
+  std::vector<Box> roofBoxes_;
+  std::unordered_map<const GpuMesh*, Box> meshBoxes_;
   // Draw state, to skip repeated changes.
   bool culling_ = false, cullFront_ = false, blending_ = true;
   std::vector<Vertex2D> batch_;

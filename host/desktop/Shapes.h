@@ -12,6 +12,7 @@ struct MeshVertex {
   platform::Vec3 position;
   platform::Vec3 normal;
   platform::Vec2 uv;
+  platform::Vec4 color{1};  // a model's own colours; white on shapes
 };
 
 // A primitive shape as triangles, wound counter-clockwise seen from outside.

@@ -27,7 +27,11 @@ constexpr float kSolidTouch = 0.01f;
 constexpr float kSweepSink = 0.005f;
 constexpr float kMaxRay = 10000;
 
-bool Near(Vec3 a, Vec3 b) { return SqrMagnitude(a - b) < 1e-12f; }
+// Inline: every body is compared each step.
+bool Near(Vec3 a, Vec3 b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d) < 1e-12f;
+}
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) > 1 - 1e-7f; }
 
 bool Usable(const Component* c) { return c && c->IsAlive() && !c->IsDestroyPending() && c->isActiveAndEnabled(); }
@@ -69,6 +73,10 @@ struct Body {
   uint64_t id = 0;  // the smallest collider id: the order of every pass
   Ref<GameObject> object;  // whose placement the body takes
   Ref<Rigidbody> rigidbody;  // the attached rigid body, if any
+  // Who they were when the body was built: compared, never followed (the pair checks read no
+  // liveness; a body whose object or rigid body goes is rebuilt before the next step).
+  const GameObject* objectId = nullptr;
+  const Rigidbody* rigidbodyId = nullptr;
   std::vector<Ref<Collider>> colliders;
   struct Part {
     ColliderShape shape;
@@ -84,6 +92,7 @@ struct Body {
   bool simulated = false;  // moved by the simulation
   bool mobile = false;     // kinematic in the simulation: follows its transform
   bool mover = false;      // a character mover's own body: it reports what it touches
+  bool partsBelow = false;  // some of its colliders sit on objects below its own
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<btVector3> meshVertices;
@@ -95,6 +104,8 @@ struct Body {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
   uint64_t version = 0;
+  // The fixed step that last placed it in the simulation (moved it, or a part of it).
+  uint64_t placedStep = 0;
   bool atTarget = true;  // false after a sweep stopped it short of its transform
   float appliedMass = -1;
   // The rigid body's fields as last handed to the simulation.
@@ -148,6 +159,18 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       return impl_.PairAllowed(BodyOf(a), BodyOf(b)) && btCollisionDispatcher::needsCollision(a, b);
     }
 
+    // Two bodies the simulation does not move, neither placed since their pair was last met: the
+    // pair's manifold still holds what meeting them again would find.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+      if (pair.m_algorithm) {
+        const Body* a = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Body* b = BodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const uint64_t now = static_cast<Dispatcher&>(dispatcher).impl_.step;
+        if (a && b && !a->simulated && !b->simulated && a->placedStep < now && b->placedStep < now) return;
+      }
+      defaultNearCallback(pair, dispatcher, info);
+    }
+
    private:
     Impl& impl_;
   };
@@ -164,6 +187,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         dynamics(&dispatcher, &broadphase, &solver, &config) {
     dynamics.getPairCache()->setOverlapFilterCallback(this);
     dynamics.setGravity(ToBt(owner.gravity_));
+    dispatcher.setNearCallback(&Dispatcher::NearCallback);
+    // Only awake bodies move; whatever places a sleeping one wakes it or refreshes its bounds.
+    dynamics.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() override {
@@ -178,8 +204,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   bool PairAllowed(const Body* a, const Body* b) const {
     if (!a || !b || a == b) return false;
     if (!a->simulated && !a->mobile && !b->simulated && !b->mobile) return false;
-    if (a->object.get() == b->object.get()) return false;
-    if (a->rigidbody && a->rigidbody == b->rigidbody) return false;
+    if (a->objectId == b->objectId) return false;
+    if (a->rigidbodyId && a->rigidbodyId == b->rigidbodyId) return false;
     return owner.GetLayerCollision(a->layer, b->layer);
   }
 
@@ -300,6 +326,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Body& b = *body;
     b.object = Ref<GameObject>(&o);
     b.rigidbody = Ref<Rigidbody>(rb);
+    b.objectId = &o;
+    b.rigidbodyId = rb;
     b.layer = o.layer();
     b.ofRigidbody = ofRigidbody;
     b.trigger = !ofRigidbody && colliders.size() == 1 && colliders[0]->isTrigger;
@@ -310,6 +338,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     for (auto* c : colliders) {
       b.colliders.emplace_back(c);
       b.id = std::min(b.id, c->id());
+      b.partsBelow = b.partsBelow || &c->gameObject() != &o;
     }
     if (colliders.empty()) b.id = owner.NextColliderId();  // a rigid body alone still falls
 
@@ -367,6 +396,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     b.bt->setWorldTransform(placed);
     b.bt->setInterpolationWorldTransform(placed);
     b.appliedMass = mass;
+    b.placedStep = step;
     if (b.simulated) {
       b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       if (k && k->simulated) {
@@ -614,6 +644,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   }
 
   void Place(Body& b, Vec3 position, Quat rotation, bool teleport) {
+    b.placedStep = step;
     btTransform t = ToBt(position, rotation);
     b.bt->setWorldTransform(t);
     b.motion->setWorldTransform(t);
@@ -655,15 +686,21 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       rejected.erase(rejected.begin() + static_cast<std::ptrdiff_t>(i));
     }
     std::vector<GameObject*> changed;  // marked after the pass: marking may drop bodies
-    for (Body* b : order)
+    stepping.clear();
+    for (Body* b : order) {
       if (Changed(*b)) {
         if (GameObject* o = b->object.get()) changed.push_back(o);
         for (auto& c : b->colliders)
           if (c) changed.push_back(&c->gameObject());
+      } else if (HasStepWork(*b)) {
+        stepping.push_back(b);
       }
+    }
     for (GameObject* o : changed) MarkDirty(*o);
+    // Once nothing is rebuilt, the bodies left out would find nothing to do below.
+    const bool rebuilt = !dirty.empty() || orderStale;
     Flush();
-    for (Body* b : order) {
+    for (Body* b : rebuilt ? order : stepping) {
       GameObject* o = b->object.get();
       if (!o) continue;
       const Transform& t = o->transform();
@@ -682,6 +719,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             part.localPosition = placed.localPosition;
             part.localRotation = placed.localRotation;
             b->compound->updateChildTransform(static_cast<int>(i), ToBt(part.localPosition, part.localRotation));
+            b->placedStep = step;
+            if (!b->bt->isActive()) dynamics.updateSingleAabb(b->bt.get());
           }
         }
       }
@@ -712,6 +751,16 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (Rigidbody* rb = b->rigidbody.get(); rb && b->ofRigidbody) rb->TakePending(force, velocityChange);
       }
     }
+  }
+
+  // Whether the pass below has anything to do for the body: it is simulated, its parts move on
+  // their own objects, its rigid body gathers forces, or its object is elsewhere than it is.
+  static bool HasStepWork(const Body& b) {
+    if (b.simulated || (b.compound && b.partsBelow) || (b.rigidbodyId && b.ofRigidbody) || !b.atTarget) return true;
+    const GameObject* o = b.object.get();
+    if (!o) return false;
+    const Transform& t = o->transform();
+    return !Near(t.position(), b.position) || !Near(t.rotation(), b.rotation);
   }
 
   void PostStep() {
@@ -839,6 +888,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   // To the receiving collider's object, and to its rigid body's object when that is another one.
   static void Send(World& world, World::ContactEvent event, const Ref<Collider>& self, const Ref<Rigidbody>& rb,
                    const Ref<Collider>& other, Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
+    Collider* mine = self.get();
+    if (!mine) return;
     Contact contact;
     if (Collider* o = other.get()) {
       contact.gameObject = Ref<GameObject>(&o->gameObject());
@@ -847,9 +898,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     contact.point = point;
     contact.normal = normal;
     contact.relativeVelocity = relativeVelocity;
-    Collider* mine = self.get();
-    if (!mine) return;
-    Ref<GameObject> rbObject = rb ? Ref<GameObject>(&rb->gameObject()) : Ref<GameObject>();
+    Rigidbody* body = rb.get();
+    Ref<GameObject> rbObject =
+        body && &body->gameObject() != &mine->gameObject() ? Ref<GameObject>(&body->gameObject()) : Ref<GameObject>();
     world.SendContact(mine->gameObject(), event, contact);
     if (GameObject* ro = rbObject.get(); ro && self.get() && ro != &self->gameObject())
       world.SendContact(*ro, event, contact);
@@ -867,6 +918,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   std::vector<Body*> movers;  // in `order`'s order
   std::vector<RaycastHit> touches;
   bool orderStale = false;
+  std::vector<Body*> stepping;  // in `order`'s order
+  uint64_t step = 0;  // fixed steps taken
   using Contacts = std::vector<std::pair<ContactKey, ContactRecord>>;
   Contacts previous, current, sweptContacts;  // sorted by key, once gathered
   Contacts sorted;
@@ -926,6 +979,7 @@ void PhysicsWorld::MarkTreeDirty(GameObject& object) {
 }
 
 void PhysicsWorld::OnFixedStep(float fixedDt) {
+  ++impl_->step;
   impl_->PreStep();
   impl_->dynamics.stepSimulation(fixedDt, 0, fixedDt);
   impl_->PostStep();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <unordered_map>
 
 namespace platform {
@@ -72,6 +73,18 @@ class Failure {
 };
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::map<std::pair<std::string, std::string>, FieldCheck, std::less<>>& FieldChecks() {
+  static std::map<std::pair<std::string, std::string>, FieldCheck, std::less<>> checks;
+  return checks;
+}
+
+std::string RunFieldCheck(Component& c, const FieldInfo& field, World& world) {
+  auto& checks = FieldChecks();
+  if (checks.empty()) return {};
+  auto it = checks.find(std::make_pair(c.typeInfo().name, field.name));
+  return it == checks.end() ? std::string() : it->second(c, world);
+}
 
 class Builder {
  public:
@@ -586,6 +599,7 @@ void Builder::SetFields() {
     std::string error;
     Value value = ToValue(*p.value, p.field->type, *p.scope, error);
     if (error.empty()) error = p.field->set(*p.component, value);
+    if (error.empty()) error = RunFieldCheck(*p.component, *p.field, world_);
     if (error.empty()) continue;
     // "[2]: why" from inside a list belongs to the path: "fields.numbers[2]: why".
     const JsonPath* at = p.path;
@@ -624,6 +638,10 @@ LoadResult<T> BuildOrUndo(Builder& b, const std::string& file, Build&& build) {
 }
 
 }  // namespace
+
+void RegisterFieldCheck(std::string type, std::string field, FieldCheck check) {
+  FieldChecks()[std::make_pair(std::move(type), std::move(field))] = std::move(check);
+}
 
 SceneLoader::SceneLoader(World& world, LoadOptions options) : world_(world), options_(std::move(options)) {}
 

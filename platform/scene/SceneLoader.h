@@ -54,6 +54,13 @@ class SceneLoader {
   LoadOptions options_;
 };
 
+// A check of a field's value beyond its type, run as a document sets the field (before any
+// callback): a non-empty reason fails the load at that field. Folders above the scene loader add
+// theirs from a static initialiser, e.g. the render folder checks that a MeshRenderer's model
+// file and node exist. One check per type and field; a later one replaces it.
+using FieldCheck = std::function<std::string(const Component& component, World& world)>;
+void RegisterFieldCheck(std::string type, std::string field, FieldCheck check);
+
 // Builds a scene document into the world now, as new scene roots, committing its assets on
 // success. Callbacks run when the caller's outermost Construction closes (here, if there is none).
 LoadResult<BuiltObjects> LoadSceneDocument(World& world, const nlohmann::json& document, const std::string& file,

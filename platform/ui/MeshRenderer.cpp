@@ -4,6 +4,7 @@ namespace platform {
 
 void MeshRenderer::Register(TypeBuilder<MeshRenderer>& t) {
   t.Field("material", &MeshRenderer::material).Field("shape", &MeshRenderer::shape).Field("color", &MeshRenderer::color);
+  t.Field("mesh", &MeshRenderer::mesh);
 }
 PLATFORM_REGISTER_COMPONENT(MeshRenderer);
 

@@ -32,21 +32,22 @@ class WindowSuite : public ::testing::Test {
     if (!display_) GTEST_SKIP() << "no virtual display: " << reason_;
   }
 
-  // Runs the world in the window for a few frames and reads what it wrote.
+  // Runs the world in the window for a few frames (`seconds` of them) and reads what it wrote.
   RgbaImage Shoot(platform::World& world, const std::string& assetsDir = "assets",
-                  std::function<void(platform::World&, int)> afterFrame = nullptr) {
+                  std::function<void(platform::World&, int)> afterFrame = nullptr, double seconds = 0.1) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string path = (std::filesystem::temp_directory_path() /
                         (std::string("catgame-") + test->test_suite_name() + "-" + test->name() + ".png"))
                            .string();
     DesktopOptions options;
     options.screenshotPath = path;
-    options.seconds = 0.1;
+    options.seconds = seconds;
     options.frameTime = 1.0 / 30;
     options.vsync = false;
     options.sound = false;
     options.assetsDir = assetsDir;
     options.afterFrame = std::move(afterFrame);
+    options.shadows = shadows_;
     EXPECT_EQ(RunDesktop(world, options), 0);
     RgbaImage image;
     EXPECT_EQ(ReadPng(path, image), "");
@@ -54,6 +55,7 @@ class WindowSuite : public ::testing::Test {
     return image;
   }
 
+  bool shadows_ = true;  // the sun's shadows in the shots
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::string reason_;
 };

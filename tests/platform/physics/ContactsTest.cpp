@@ -70,6 +70,39 @@ TEST(Contacts, SweptBodyReportsThePartThatMetTheWall) {
   EXPECT_EQ(pawLog->Changes(), (std::vector<std::string>{"CollisionEnter Wall", "CollisionExit Wall"}));
 }
 
+// A kinematic body that stays put, its paw on a child above a thin zone that its bounds already
+// reach: the paw changes on its own (its object moves, or its collider is edited) and meets the zone.
+struct StillBodyCase {
+  const char* name;
+  void (*change)(GameObject& paw);
+};
+
+class StillBody : public ::testing::TestWithParam<StillBodyCase> {};
+
+TEST_P(StillBody, MeetsTheZoneWhenItsPartChanges) {
+  World world;
+  GameObject* zone = MakeBox(world, "Zone", {1.1f, 2.1f, 0}, {1.8f, 0.2f, 2});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  GameObject* cat = MakeSphere(world, "Cat", {0, 0, 0}, 0.5f);
+  AddBody(cat, 1, true);
+  GameObject* paw = MakeSphere(world, "Paw", {0, 3, 0}, 0.5f, cat);
+  StepFrames(world, 5);
+  ASSERT_TRUE(zoneLog->events.empty()) << "the paw starts clear of the zone";
+  GetParam().change(*paw);
+  StepFrames(world, 5);
+  EXPECT_EQ(zoneLog->Changes(), (std::vector<std::string>{"TriggerEnter Paw"}));
+  EXPECT_EQ(cat->transform().position(), Vec3(0)) << "the body never moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillBody,
+    ::testing::Values(
+        StillBodyCase{"PawMovesAlone", [](GameObject& paw) { paw.transform().SetLocalPosition({0, 2.1f, 0}); }},
+        StillBodyCase{"PawGrows", [](GameObject& paw) { paw.GetComponent<SphereCollider>()->radius = 0.95f; }},
+        StillBodyCase{"PawCentreMoves", [](GameObject& paw) { paw.GetComponent<SphereCollider>()->center = {0, -0.9f, 0}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Contacts, TransformMovedBodyPushesADynamicBodyAndBothHearOfIt) {
   World world;
   PhysicsWorld::Of(world).SetGravity({0, 0, 0});

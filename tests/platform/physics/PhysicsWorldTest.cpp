@@ -65,6 +65,28 @@ TEST_F(RaycastTest, FollowsCollidersMovedAndDisabled) {
   EXPECT_EQ(hit.gameObject.get(), wall_);
 }
 
+// A static collider on a child follows its parent's moves, though its own transform is never written.
+TEST(Raycast, FollowsAStaticColliderWhoseParentMoves) {
+  World world;
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  GameObject* shelf = world.CreateObject("Shelf");
+  GameObject* book = MakeBox(world, "Book", {0, 0, 6}, {2, 2, 1}, shelf);
+  StepFrames(world, 3);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  const uint64_t bookVersion = book->transform().version();
+  for (float z : {1.0f, 2.5f}) {
+    shelf->transform().SetPosition({0, 0, z});
+    world.Step(0.02f);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, PhysicsWorld::kAllLayers, hit));
+    EXPECT_EQ(hit.gameObject.get(), book);
+    EXPECT_NEAR(hit.distance, 5.5f + z, 1e-3f);
+    StepFrames(world, 3);
+  }
+  EXPECT_EQ(book->transform().version(), bookVersion);
+}
+
 // A rigid body's parts answer ray casts and capsule casts by their own objects' layers: a shield
 // on the ignore layer in front of the cat's torso, both parts of the cat's one body.
 struct PartLayerCase {

@@ -1,0 +1,180 @@
+#include "host/desktop/ShadowMap.h"
+
+#include "host/desktop/Gl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace host {
+
+using namespace host::gl;
+using platform::Vec3;
+using platform::Vec4;
+
+ShadowRegion FitShadowRegion(Vec3 eye, Vec3 forward, Vec3 light, float side, float depth) {
+  side = std::max(side, 0.01f);
+  depth = std::max(depth, 0.01f);
+  const Vec3 d = platform::Normalized(light);
+  const Vec3 across = std::abs(d.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+  const Vec3 right = platform::Normalized(glm::cross(across, d));
+  const Vec3 up = glm::cross(d, right);
+
+  Vec3 ahead(forward.x, 0, forward.z);
+  if (glm::length(ahead) > 1e-4f) ahead = platform::Normalized(ahead) * (side * 0.3f);
+  const Vec3 centre = eye + ahead;
+  const float step = side / 8, depthStep = depth / 8;
+  const float cx = std::round(glm::dot(centre, right) / step) * step;
+  const float cy = std::round(glm::dot(centre, up) / step) * step;
+  const float cz = std::round(glm::dot(eye, d) / depthStep) * depthStep;
+
+  // Rows: x and y across the light to [-1, 1], the distance along it from cz - depth to cz + depth.
+  glm::mat4 m(0);
+  auto setRow = [&m](int row, Vec3 axis, float scale, float offset) {
+    m[0][row] = axis.x * scale;
+    m[1][row] = axis.y * scale;
+    m[2][row] = axis.z * scale;
+    m[3][row] = offset;
+  };
+  setRow(0, right, 2 / side, -cx * 2 / side);
+  setRow(1, up, 2 / side, -cy * 2 / side);
+  setRow(2, d, 1 / depth, -cz / depth);
+  m[3][3] = 1;
+
+  ShadowRegion region;
+  region.viewProjection = m;
+  // To texture space, the compared depth moved a few centimetres toward the sun.
+  constexpr float kBias = 0.04f;
+  glm::mat4 toTexture(0.5f);
+  toTexture[3] = Vec4(0.5f, 0.5f, 0.5f - 0.5f * kBias / depth, 1);
+  region.lookup = toTexture * m;
+  uint64_t key = HashBytes(&m, sizeof m);
+  region.key = key;
+  return region;
+}
+
+Box BoxOf(const ShapeMesh& mesh) {
+  if (mesh.vertices.empty()) return {};
+  Box b{mesh.vertices[0].position, mesh.vertices[0].position};
+  for (const MeshVertex& v : mesh.vertices) {
+    b.lo = glm::min(b.lo, v.position);
+    b.hi = glm::max(b.hi, v.position);
+  }
+  return b;
+}
+
+Box PlacedBox(const Box& local, const glm::mat4& model) {
+  Box b{Vec3(std::numeric_limits<float>::infinity()), Vec3(-std::numeric_limits<float>::infinity())};
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner((i & 1) ? local.hi.x : local.lo.x, (i & 2) ? local.hi.y : local.lo.y,
+                (i & 4) ? local.hi.z : local.lo.z);
+    Vec3 p(model * Vec4(corner, 1));
+    b.lo = glm::min(b.lo, p);
+    b.hi = glm::max(b.hi, p);
+  }
+  return b;
+}
+
+float RoofOver(Vec3 eye, const Box* boxes, size_t count) {
+  // Wide enough to be a ceiling rather than a lamp or a shelf hanging over the eye.
+  constexpr float kWide = 2;
+  float roof = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < count; ++i) {
+    const Box& b = boxes[i];
+    if (b.lo.y <= eye.y || b.hi.x - b.lo.x < kWide || b.hi.z - b.lo.z < kWide) continue;
+    if (eye.x < b.lo.x || eye.x > b.hi.x || eye.z < b.lo.z || eye.z > b.hi.z) continue;
+    roof = std::min(roof, b.lo.y);
+  }
+  return roof;
+}
+
+namespace {
+
+unsigned DepthTexture(int size) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // One comparison per lookup, no filtering: the cheapest a software renderer can do.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  // Outside the region everything is in the sun.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float far[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+  return id;
+}
+
+unsigned DepthFramebuffer(unsigned texture, std::string& error) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && error.empty())
+    error = "the shadow map's framebuffer is incomplete";
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return fbo;
+}
+
+}  // namespace
+
+ShadowMap::ShadowMap(int size) : size_(std::max(size, 16)) {
+  cached_ = DepthTexture(size_);
+  live_ = DepthTexture(size_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  cachedFbo_ = DepthFramebuffer(cached_, error_);
+  liveFbo_ = DepthFramebuffer(live_, error_);
+}
+
+ShadowMap::~ShadowMap() {
+  glDeleteFramebuffers(1, &cachedFbo_);
+  glDeleteFramebuffers(1, &liveFbo_);
+  glDeleteTextures(1, &cached_);
+  glDeleteTextures(1, &live_);
+}
+
+void ShadowMap::BeginCached() {
+  cacheChanged_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, cachedFbo_);
+  glViewport(0, 0, size_, size_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BeginLive() {
+  // Same size and format: the driver copies the memory rather than drawing.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
+  glDepthMask(GL_TRUE);
+  // A whole copy of a large map costs about as much as a tenth of the frame on a software renderer.
+  if (cacheChanged_) marked_.assign(1, Texels{0, 0, size_, size_});
+  cacheChanged_ = false;
+  for (const Texels& t : marked_)
+    glBlitFramebuffer(t.x0, t.y0, t.x1, t.y1, t.x0, t.y0, t.x1, t.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  marked_.clear();
+  glBindFramebuffer(GL_FRAMEBUFFER, liveFbo_);
+  glViewport(0, 0, size_, size_);
+}
+
+void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection) {
+  // Across the light the map is orthographic: the ball's shadow lies within its radius around
+  // its centre, scaled as the region scales x.
+  const Vec4 c = viewProjection * Vec4(bounds.center, 1);
+  const float r = bounds.radius * glm::length(Vec3(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]));
+  auto texel = [this](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size_); };
+  const float margin = 2;
+  Texels t{static_cast<int>(std::floor(texel(c.x - r) - margin)), static_cast<int>(std::floor(texel(c.y - r) - margin)),
+           static_cast<int>(std::ceil(texel(c.x + r) + margin)), static_cast<int>(std::ceil(texel(c.y + r) + margin))};
+  t.x0 = std::clamp(t.x0, 0, size_);
+  t.y0 = std::clamp(t.y0, 0, size_);
+  t.x1 = std::clamp(t.x1, 0, size_);
+  t.y1 = std::clamp(t.y1, 0, size_);
+  if (t.x0 < t.x1 && t.y0 < t.y1) marked_.push_back(t);
+}
+
+}  // namespace host
