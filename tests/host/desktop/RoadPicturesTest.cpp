@@ -6,6 +6,7 @@
 // (hiding her changes much of the middle of the frame, in her colours). The pictures stay in the
 // build tree. The second case walks the same road through scripts/screenshot-road.json, the
 // scenario scripts/make-screenshots draws the README's pictures from, and checks them alike.
+#include "game/gameplay/characters/Granny.h"
 #include "host/Run.h"
 #include "host/desktop/AdOverlay.h"
 #include "host/desktop/Desktop.h"
@@ -62,6 +63,12 @@ constexpr const char* kPlayButton = "MenuCanvas/HomeScreen/PlayButton";
 constexpr const char* kSkipButton = "StartCutScene/IntroCanvas/SkipBtn";
 constexpr const char* kPauseButton = "GamePlayCanvas/PauseBtn";
 constexpr const char* kJumpButton = "GamePlayCanvas/PlayerControlls/OtherButtons/JumpBtn";
+// And the buttons the road clicks on its way.
+constexpr const char* kConsentOk = "FirstRunCanvas/ConsentPanel/OkButton";
+constexpr const char* kWelcomeOk = "GamePlayCanvas/Tutorial/StartPanel/OkBtn";
+constexpr const char* kInstructionsOk = "GamePlayCanvas/Tutorial/InstructionPanel/OkBtn";
+constexpr const char* kPickButton = "GamePlayCanvas/PlayerControlls/OtherButtons/PickBtn";
+constexpr const char* kThrowButton = "GamePlayCanvas/PlayerControlls/OtherButtons/ThrowBtn";
 
 // A rectangle of picture pixels: columns [x0, x1), rows [y0, y1) counted from the top.
 struct PixelRect {
@@ -80,6 +87,7 @@ struct Picture {
   std::vector<Color> momColours;           // her drawn parts' strong colours
   float momDistance = -1;                  // from the camera; -1 when she is not out
   float momDegreesOffAim = 180;            // between the camera's view and the line to her
+  bool momChasing = false;
 };
 
 // Where an element is drawn: its canvas stretched over the window.
@@ -87,8 +95,8 @@ PixelRect PlacedRect(const GameObject& object) {
   const platform::Canvas* canvas = platform::RootCanvasOf(object);
   platform::UiRect r = object.GetComponent<platform::RectTransform>()->ScreenRect();
   Vec2 scale = Vec2(kWidth, kHeight) / canvas->size;
-  return {static_cast<int>(std::lround(r.min.x * scale.x)), kHeight - static_cast<int>(std::lround(r.max.y * scale.y)),
-          static_cast<int>(std::lround(r.max.x * scale.x)), kHeight - static_cast<int>(std::lround(r.min.y * scale.y))};
+  auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+  return {px(r.min.x * scale.x), kHeight - px(r.max.y * scale.y), px(r.max.x * scale.x), kHeight - px(r.min.y * scale.y)};
 }
 
 GameObject* MainCamera(World& world) {
@@ -129,6 +137,8 @@ Picture Describe(World& world) {
     picture.momDistance = glm::length(to);
     float cosine = glm::dot(glm::normalize(to), glm::normalize(camera->transform().forward()));
     picture.momDegreesOffAim = glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+    auto* granny = mom->GetComponent<Granny>();
+    picture.momChasing = granny && granny->FollowPlayer;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
       if (!o.activeInHierarchy()) return;
       if (auto* r = o.GetComponent<platform::MeshRenderer>(); r && r->enabled()) {
@@ -210,6 +220,7 @@ void ExpectShows(const Picture& picture, const char* path, float share) {
 // share of them in her own colours.
 void ExpectMomCloseAndInView(const Picture& chase, const Picture& withoutMom) {
   EXPECT_GE(chase.momDistance, 0) << "Mom was not out";
+  EXPECT_TRUE(chase.momChasing) << "Mom was not after the cat";
   EXPECT_LT(chase.momDistance, kChaseCloseness + 1.5f);
   EXPECT_LT(chase.momDegreesOffAim, 20);
   ASSERT_EQ(withoutMom.image.width, kWidth);
@@ -370,7 +381,8 @@ class Road {
  public:
   using Step = std::function<bool(World&)>;
 
-  Road& When(std::function<bool(World&)> holds) { return Add(std::move(holds)); }
+  // Waits for what `what` says, and names it when the road stops there.
+  Road& When(std::string what, std::function<bool(World&)> holds) { return Add(std::move(holds), std::move(what)); }
   Road& Do(std::function<void(World&)> act) {
     return Add([act = std::move(act)](World& w) {
       act(w);
@@ -390,7 +402,7 @@ class Road {
 
   void AfterFrame(World& world) {
     if (!steps_.empty() && steps_.front().step(world)) {
-      reached_.push_back(steps_.front().index);
+      if (!steps_.front().what.empty()) passed_ = steps_.front().what;
       steps_.pop_front();
     }
     // Done once the last picture is taken, which is in the next frame.
@@ -402,22 +414,24 @@ class Road {
     }
   }
   std::string TakeNext() { return std::exchange(next_, ""); }
-  size_t stepsLeft() const { return steps_.size(); }
-  int lastReached() const { return reached_.empty() ? -1 : reached_.back(); }
+  // Where the road stopped: "" at its end.
+  std::string StoppedAt() const {
+    if (steps_.empty()) return "";
+    return "stopped after \"" + passed_ + "\", " + std::to_string(steps_.size()) + " steps before its end";
+  }
 
  private:
-  struct Numbered {
+  struct Named {
     Step step;
-    int index;
+    std::string what;
   };
-  Road& Add(Step step) {
-    steps_.push_back({std::move(step), count_++});
+  Road& Add(Step step, std::string what = "") {
+    steps_.push_back({std::move(step), std::move(what)});
     return *this;
   }
-  std::deque<Numbered> steps_;
-  std::vector<int> reached_;
+  std::deque<Named> steps_;
+  std::string passed_ = "the start";
   std::string next_;
-  int count_ = 0;
   bool quitting_ = false;
 };
 
@@ -462,29 +476,30 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
   ASSERT_TRUE(platform::SceneManager::Of(world).LoadSceneNow(0));
 
   Road road;
-  road.When([](World& w) { return ClickIfShown(w, "FirstRunCanvas/ConsentPanel/OkButton"); })
-      .When([](World& w) { return InScene(w, "MainMenu") && Shown(w, kPlayButton); })
+  road.When("the consent's OK clicked", [](World& w) { return ClickIfShown(w, kConsentOk); })
+      .When("the start screen", [](World& w) { return InScene(w, "MainMenu") && Shown(w, kPlayButton); })
       .Wait(Frames(1))
       .Picture("menu")
-      .When([](World& w) { return ClickIfShown(w, kPlayButton); })
-      .When([](World& w) { return InScene(w, "Cat Main GamePlay"); })
+      .When("Play clicked", [](World& w) { return ClickIfShown(w, kPlayButton); })
+      .When("the gameplay scene", [](World& w) { return InScene(w, "Cat Main GamePlay"); })
       // Mom has come in by the doors and stands over the cat.
       .Wait(Frames(8))
       .Picture("intro")
-      .When([](World& w) { return ClickIfShown(w, "GamePlayCanvas/Tutorial/StartPanel/OkBtn"); })
-      .When([](World& w) { return ClickIfShown(w, "GamePlayCanvas/Tutorial/InstructionPanel/OkBtn"); })
-      .When([](World& w) { return Shown(w, "GamePlayCanvas/Tutorial/LookPanel") != nullptr; })
+      .When("the tutorial's start panel OK clicked", [](World& w) { return ClickIfShown(w, kWelcomeOk); })
+      .When("the instructions' OK clicked", [](World& w) { return ClickIfShown(w, kInstructionsOk); })
+      .When("the look hint", [](World& w) { return Shown(w, "GamePlayCanvas/Tutorial/LookPanel") != nullptr; })
       // A right drag looks around, a held W walks.
       .Do([](World&) { RightButton(SDL_MOUSEBUTTONDOWN, 640, 400); })
       .Do([](World&) { MouseTo(700, 400); })
       .Do([](World&) { MouseTo(760, 400); })
       .Do([](World&) { RightButton(SDL_MOUSEBUTTONUP, 760, 400); })
-      .When([](World& w) { return Shown(w, "GamePlayCanvas/Tutorial/MovePanel") != nullptr; })
+      .When("the move hint", [](World& w) { return Shown(w, "GamePlayCanvas/Tutorial/MovePanel") != nullptr; })
       .Do([](World&) { Key(SDL_KEYDOWN, SDLK_w); })
       .Wait(Frames(0.2))
       .Do([](World&) { Key(SDL_KEYUP, SDLK_w); })
-      .When([](World& w) {
-        return TextOf(w, "GamePlayCanvas/TargetsTxt") == "0 / 1" && Shown(w, "GamePlayCanvas/PlayerControlls/OtherButtons");
+      .When("the first quest with the controls up", [](World& w) {
+        return TextOf(w, "GamePlayCanvas/TargetsTxt") == "0 / 1" &&
+               Shown(w, "GamePlayCanvas/PlayerControlls/OtherButtons");
       })
       .Wait(Frames(1))
       .Picture("play")
@@ -495,7 +510,7 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
       .Do([](World&) { Key(SDL_KEYUP, SDLK_w); })
       .Do([](World& w) { Aim(w, "Items/ToyBlock"); })
       .Wait(2)
-      .When([](World& w) { return ClickIfShown(w, "GamePlayCanvas/PlayerControlls/OtherButtons/PickBtn"); })
+      .When("the pick button clicked", [](World& w) { return ClickIfShown(w, kPickButton); })
       .Wait(Frames(0.5))
       // The throw at Mom down the living room, and her chase.
       .Do([](World& w) {
@@ -505,11 +520,12 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
       .Wait(2)
       .Do(AimAtMom)
       .Wait(2)
-      .When([](World& w) { return ClickIfShown(w, "GamePlayCanvas/PlayerControlls/OtherButtons/ThrowBtn"); })
-      .When([](World& w) {
+      .When("the throw button clicked", [](World& w) { return ClickIfShown(w, kThrowButton); })
+      .When("Mom close, chasing", [](World& w) {
         GameObject* mom = Shown(w, "Mom");
         Vec3 cat{kCatForTheThrow.x, 0, kCatForTheThrow.z};
-        return mom && platform::Distance(mom->transform().position(), cat) <= kChaseCloseness;
+        return mom && mom->GetComponent<Granny>() && mom->GetComponent<Granny>()->FollowPlayer &&
+               platform::Distance(mom->transform().position(), cat) <= kChaseCloseness;
       })
       .Do(AimAtMom)
       .Picture("chase")
@@ -544,8 +560,9 @@ TEST_F(RoadPictures, TheRoadClickedInTheWindowIsPicturedDrawn) {
     return (dir / (name + ".png")).string();
   };
   ASSERT_EQ(RunDesktop(world, options), 0);
-  ASSERT_EQ(road.stepsLeft(), 0u) << "the road stopped after its step " << road.lastReached();
-  for (auto& [name, picture] : pictures) ASSERT_EQ(ReadPng((dir / (name + ".png")).string(), picture.image), "") << name;
+  ASSERT_EQ(road.StoppedAt(), "") << "the road did not come to its end";
+  for (auto& [name, picture] : pictures)
+    ASSERT_EQ(ReadPng((dir / (name + ".png")).string(), picture.image), "") << name;
   ExpectTheRoadDrawn(pictures);
 }
 
@@ -564,8 +581,18 @@ TEST_F(RoadPictures, TheScriptsRoadIsPicturedDrawn) {
   };
   std::ostringstream out;
   ASSERT_EQ(RunScenarioFile(CATGAME_ROAD_SCENARIO, options, out), 0) << out.str();
-  for (auto& [name, picture] : pictures) ASSERT_EQ(ReadPng((dir / (name + ".png")).string(), picture.image), "") << name;
+  for (auto& [name, picture] : pictures)
+    ASSERT_EQ(ReadPng((dir / (name + ".png")).string(), picture.image), "") << name;
   ExpectTheRoadDrawn(pictures);
+}
+
+// Its steps name types, fields and targets that the game may rename: checked without a display too.
+TEST(RoadPicturesScenario, TheScriptsRoadReadsAsAScenario) {
+  ScenarioOptions options;
+  options.assetsDir = CATGAME_ASSETS_DIR;
+  options.checkOnly = true;
+  std::ostringstream out;
+  EXPECT_EQ(RunScenarioFile(CATGAME_ROAD_SCENARIO, options, out), 0) << out.str();
 }
 
 }  // namespace
