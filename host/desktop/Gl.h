@@ -65,8 +65,7 @@
   X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                      \
   X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                                \
-  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                        \
-  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)
+  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)
 
 namespace host::gl {
 

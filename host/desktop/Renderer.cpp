@@ -124,7 +124,7 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-constexpr const char* kUiVertex = R"(#version 330 core
+constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -137,15 +137,17 @@ void main() {
   vColor = aColor;
 })";
 
-constexpr const char* kUiFragment = R"(#version 330 core
+// In two variants, plain and TEXTURED, as the scene's program is.
+constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform float uTextured;
 out vec4 outColor;
 void main() {
   outColor = vColor;
-  if (uTextured > 0.5) outColor *= texture(uTexture, vUv);
+#ifdef TEXTURED
+  outColor *= texture(uTexture, vUv);
+#endif
 })";
 
 // `header` goes first: the version line and the defines of a variant, or nothing.
@@ -287,10 +289,13 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthRoof_ = glGetUniformLocation(depthProgram_, "uRoof");
-  uiProgram_ = Link(kUiVertex, kUiFragment, error_);
-  uSpace_ = glGetUniformLocation(uiProgram_, "uSpace");
-  uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
-  uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
+  for (int textured = 0; textured < 2; ++textured) {
+    UiProgram& p = uiPrograms_[textured];
+    p.id = Link(kUiVertex, kUiFragment, error_, textured ? "#version 330 core\n#define TEXTURED\n" : "#version 330 core\n");
+    p.space = glGetUniformLocation(p.id, "uSpace");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+  }
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -318,7 +323,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &uiVao_);
   for (MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
   glDeleteProgram(depthProgram_);
-  glDeleteProgram(uiProgram_);
+  for (UiProgram& p : uiPrograms_) glDeleteProgram(p.id);
 }
 
 unsigned Renderer::Upload(const RgbaImage& image, bool smooth) {
@@ -808,8 +813,11 @@ void Renderer::DrawScene(const platform::World& world) {
 void Renderer::Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture) {
   // Wholly clear triangles (an invisible touch area) change no pixel; blending them costs a lot.
   if (std::all_of(vertices.begin(), vertices.end(), [](const Vertex2D& v) { return v.a <= 0; })) return;
-  // One buffer for the whole pass; a texture change only starts a new run of it.
-  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, batch_.size(), 0});
+  bool blend = !std::all_of(vertices.begin(), vertices.end(), [](const Vertex2D& v) { return v.a >= 1; }) ||
+               seeThrough_.contains(texture ? texture : white_);
+  // One buffer for the whole pass; a change of texture or blending only starts a new run of it.
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend)
+    runs_.push_back({texture, batch_.size(), 0, blend});
   runs_.back().count += vertices.size();
   batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
@@ -829,20 +837,31 @@ void Renderer::Flush() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram_);
-  glUniform2f(uSpace_, size_.x, size_.y);
-  glUniform1i(uUiTexture_, 0);
+  for (UiProgram& p : uiPrograms_) {
+    glUseProgram(p.id);
+    glUniform2f(p.space, size_.x, size_.y);
+  }
+  int program = -1;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
                GL_STREAM_DRAW);
+  bool blending = true;
   for (const Run& run : runs_) {
+    if (run.blend != blending) {
+      (run.blend ? glEnable : glDisable)(GL_BLEND);
+      blending = run.blend;
+    }
     unsigned texture = run.texture ? run.texture : white_;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(uUiTextured_, texture != white_ ? 1.0f : 0.0f);
+    if (int textured = texture != white_ ? 1 : 0; textured != program) {
+      glUseProgram(uiPrograms_[textured].id);
+      program = textured;
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }
+  glEnable(GL_BLEND);
   glBindVertexArray(0);
   batch_.clear();
   runs_.clear();
@@ -894,7 +913,8 @@ const Renderer::TextTexture* Renderer::TextOf(const std::string& text, int pixel
     std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4, &image.pixels[static_cast<size_t>(y) * rgba->w * 4]);
   SDL_FreeSurface(rgba);
-  TextTexture t{Upload(image, true), image.width, image.height, frame_};
+  // Drawn texel for pixel, so the nearest texel is exact and dearer filtering buys nothing.
+  TextTexture t{Upload(image, false), image.width, image.height, frame_};
   return &texts_.emplace(key, t).first->second;
 }
 
@@ -916,7 +936,9 @@ Vec2 Renderer::DrawText(const std::string& text, Vec2 topLeft, int pixelSize, Co
   float x = topLeft.x;
   if (wrapWidth > 0 && align == TextAlign::Center) x += (wrapWidth - size.x) / 2;
   if (wrapWidth > 0 && align == TextAlign::Right) x += wrapWidth - size.x;
-  UiRect rect{{x, topLeft.y - size.y}, {x + size.x, topLeft.y}};
+  x = std::round(x);
+  const float top = std::round(topLeft.y);
+  UiRect rect{{x, top - size.y}, {x + size.x, top}};
   Quad2D(rect, Vec4(0, 0, 1, 1), color, t->id);
   return size;
 }
@@ -989,6 +1011,8 @@ void Renderer::DrawUi(const platform::World& world, const platform::UiPointerHan
       if (anchor / 3 == 1) top = rect.center().y + size.y / 2;
       if (anchor / 3 == 2) top = rect.min.y + size.y;
       if (item.turn.IsNone()) {
+        x = std::round(x);
+        top = std::round(top);
         Quad2D({{x, top - size.y}, {x + size.x, top}}, Vec4(0, 0, 1, 1), text.color, t->id);
         continue;
       }

@@ -169,9 +169,14 @@ class Renderer {
   const MeshProgram* meshProgram_ = nullptr;  // in use
   uint64_t pass_ = 0;
   platform::Vec3 eye_{0};
-  unsigned depthProgram_ = 0, uiProgram_ = 0;
+  unsigned depthProgram_ = 0;
+  // The UI's program, plain and textured.
+  struct UiProgram {
+    unsigned id = 0;
+    int space = -1;
+  };
+  UiProgram uiPrograms_[2];
   int uDepthMvp_ = -1, uDepthModel_ = -1, uDepthRoof_ = -1;
-  int uSpace_ = -1, uUiTexture_ = -1, uUiTextured_ = -1;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned white_ = 0;
 
@@ -203,6 +208,7 @@ class Renderer {
   struct Run {
     unsigned texture;
     size_t first, count;
+    bool blend;  // off for what covers its pixels wholly: blending reads every pixel back
   };
   std::vector<Run> runs_;
 };
