@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -286,13 +287,14 @@ struct BareChase : BareDynamics {
   float accumulator = 0;
   int counts[3] = {0, 0, 0};  // static, kinematic, dynamic
   // The walkers' agents and bodies; each walks back and forth between where it stood and its leg's end.
+  // One agent per walker, however many colliders its body has.
   struct Walker {
     int index;
-    btRigidBody* body;
+    std::vector<btRigidBody*> bodies;
     platform::Vec3 target;
     platform::Vec3 from;
   };
-  std::vector<std::pair<const platform::NavMeshAgent*, btRigidBody*>> walkerBodies;
+  std::vector<std::pair<const platform::NavMeshAgent*, std::vector<btRigidBody*>>> walkerBodies;
   std::vector<Walker> walkers;
   size_t bodyCount = 0;
 
@@ -315,8 +317,11 @@ struct BareChase : BareDynamics {
             const bool mine = &o == momObject || carrier == Granny::instance->agent.get();
             Add(o, *c, mine);
             // A walker's body follows its agent as Mom's does.
-            if (!mine && carrier && carrier->isActiveAndEnabled() && bodies.size() > bodyCount)
-              walkerBodies.push_back({carrier, bodies.back().get()});
+            if (!mine && carrier && carrier->isActiveAndEnabled() && bodies.size() > bodyCount) {
+              auto same = std::find_if(walkerBodies.begin(), walkerBodies.end(), [&](auto& w) { return w.first == carrier; });
+              if (same == walkerBodies.end()) same = walkerBodies.insert(walkerBodies.end(), {carrier, {}});
+              same->second.push_back(bodies.back().get());
+            }
             bodyCount = bodies.size();
           }
         },
@@ -337,12 +342,12 @@ struct BareChase : BareDynamics {
     mom = crowd->addAgent(&momStart.x, &p);
     Chase();
     // The level's walkers, each with its own settings, on the leg it is on.
-    for (auto& [agentOf, body] : walkerBodies) {
+    for (auto& [agentOf, carried] : walkerBodies) {
       const dtCrowdAgentParams wp = BareAgentParams(agentOf->radius, agentOf->height, agentOf->acceleration, agentOf->speed);
       const Vec3 at = agentOf->transform().position();
       const int index = crowd->addAgent(&at.x, &wp);
       if (index < 0) continue;
-      walkers.push_back({index, body, agentOf->destination(), at});
+      walkers.push_back({index, carried, agentOf->destination(), at});
       MoveTo(walkers.back().index, walkers.back().target);
     }
   }
@@ -455,9 +460,11 @@ struct BareChase : BareDynamics {
     for (Walker& walker : walkers) {
       const float* p = crowd->getAgent(walker.index)->npos;
       const platform::Vec3 here(p[0], p[1], p[2]);
-      btTransform placed = walker.body->getWorldTransform();
-      placed.setOrigin(btVector3(p[0], p[1] + 0.5f, p[2]));
-      walker.body->setWorldTransform(placed);
+      for (btRigidBody* body : walker.bodies) {
+        btTransform placed = body->getWorldTransform();
+        placed.setOrigin(btVector3(p[0], p[1] + 0.5f, p[2]));
+        body->setWorldTransform(placed);
+      }
       if (platform::Distance(here, walker.target) < 2) {
         std::swap(walker.target, walker.from);
         MoveTo(walker.index, walker.target);
@@ -527,6 +534,26 @@ BENCHMARK(BM_ChaseFrameWithMoreItemsAndAgents)
     ->ArgsProduct({{0, 20, 80}, {0, 5, 20}})
     ->Unit(benchmark::kMicrosecond);
 
+// Agents at work in a crowd: those with a target and those standing, averaged over the frames.
+struct CrowdCensus {
+  double moving = 0, standing = 0;
+  int64_t frames = 0;
+  void Count(dtCrowd* crowd) {
+    if (!crowd) return;
+    ++frames;
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+      const dtCrowdAgent* a = crowd->getAgent(i);
+      if (!a->active) continue;
+      (a->targetState != DT_CROWDAGENT_TARGET_NONE && a->targetState != DT_CROWDAGENT_TARGET_VELOCITY ? moving : standing) += 1;
+    }
+  }
+  void Report(benchmark::State& state, const char* name) const {
+    const double n = static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters[std::string(name) + "_moving"] = moving / n;
+    state.counters[std::string(name) + "_standing"] = standing / n;
+  }
+};
+
 // Both worlds stepped frame by frame, side by side; "ratio" is the game's time over the bare one's.
 void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {
   platform::LogCapture quiet;
@@ -538,6 +565,7 @@ void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {
   BareChase bare(w);
   using Clock = std::chrono::steady_clock;
   Clock::duration game{}, lib{};
+  CrowdCensus gameCrowd, bareCrowd;
   for (auto _ : state) {
     GameManager::instance->SurvivalTime = 20;
     const auto start = Clock::now();
@@ -547,7 +575,15 @@ void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {
     lib += Clock::now() - mid;
     game += mid - start;
     w.ResetIfNear(state);
+    if (state.iterations() % 64 == 0) {
+      state.PauseTiming();
+      gameCrowd.Count(platform::NavMeshNative::Crowd(platform::NavMeshWorld::Of(*w.world)));
+      bareCrowd.Count(bare.crowd);
+      state.ResumeTiming();
+    }
   }
+  gameCrowd.Report(state, "game_agents");
+  bareCrowd.Report(state, "bare_agents");
   const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["game_us"] = std::chrono::duration<double, std::micro>(game).count() / n;
   state.counters["bare_us"] = std::chrono::duration<double, std::micro>(lib).count() / n;

@@ -189,6 +189,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPlacement) {
   }
   parent_ = parent;
   transform_.MarkWorldDirty();
+  world_.OnHierarchyChanged();
   if (parent) {
     parent->children_.push_back(std::move(self));
     parent->ShiftCallbackCounts(subtreeCallbacks_, true);

@@ -56,6 +56,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* o = owned.get();
+  OnHierarchyChanged();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(std::move(owned));
@@ -75,6 +76,7 @@ std::unique_ptr<GameObject> World::TakeRoot(GameObject* object) {
   if (it == roots.end()) return nullptr;
   std::unique_ptr<GameObject> out = std::move(*it);
   roots.erase(it);
+  OnHierarchyChanged();
   object->kept_ = false;
   return out;
 }
@@ -82,6 +84,7 @@ std::unique_ptr<GameObject> World::TakeRoot(GameObject* object) {
 void World::AddRoot(std::unique_ptr<GameObject> object) {
   if (!object) return;
   (object->kept_ ? keptRoots_ : sceneRoots_).push_back(std::move(object));
+  OnHierarchyChanged();
 }
 
 std::vector<std::unique_ptr<GameObject>>& World::RootsOf(const GameObject& root) {
@@ -96,6 +99,7 @@ void World::KeepAcrossLoads(GameObject* object) {
   if (!owned) return;
   root->kept_ = true;
   keptRoots_.push_back(std::move(owned));
+  OnHierarchyChanged();
 }
 
 // ---- Lifecycle ----
@@ -195,6 +199,7 @@ void World::Awaken(GameObject& object) {
 }
 
 void World::OnActivated(GameObject& object) {
+  OnHierarchyChanged();
   // Children are refreshed by the caller, one by one; this object's own components only.
   if (object.destroyPending_) return;
   if (construction_ > 0) {
@@ -222,6 +227,7 @@ void World::CountCallbacks(const Component& c, int delta) {
 }
 
 void World::OnComponentAdded(Component& c) {
+  OnHierarchyChanged();
   CountCallbacks(c, +1);
   GameObject& o = c.gameObject();
   if (o.destroyPending_) c.destroyPending_ = true;
@@ -279,40 +285,139 @@ void World::RunStarts() {
   }
 }
 
+struct World::PerFramePass {
+  uint8_t which;
+  int bit;
+  uint32_t pass;
+
+  bool Wants(const Component& c) const {
+    return (c.callbacks_ & which) && c.started_ && c.enabledNow_ && !c.destroyPending_ && c.lastPass_ != pass;
+  }
+  void Call(Component& c) const {
+    c.lastPass_ = pass;
+    if (which == Component::kUpdate)
+      c.Update();
+    else if (which == Component::kLateUpdate)
+      c.LateUpdate();
+    else
+      c.FixedUpdate();
+  }
+};
+
 void World::RunPerFrame(uint8_t which) {
   const int bit = which == Component::kUpdate ? 0 : which == Component::kLateUpdate ? 1 : 2;
   if (callbackCounts_[bit] == 0) return;  // nobody would be called: skip the walk
   // An object moved further on during the walk (SetParent) is not called twice in one pass.
   const uint32_t pass = ++pass_ == 0 ? ++pass_ : pass_;
-  auto run = [which, pass, bit](GameObject& o, auto& self) -> void {
-    if (o.subtreeCallbacks_[bit] == 0 || !o.activeInHierarchy_ || o.destroyPending_) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component* c = o.components_[i].get();
-      if (!(c->callbacks_ & which) || !c->started_ || !c->enabledNow_ || c->destroyPending_) continue;
-      if (c->lastPass_ == pass) continue;
-      c->lastPass_ = pass;
-      if (which == Component::kUpdate)
-        c->Update();
-      else if (which == Component::kLateUpdate)
-        c->LateUpdate();
-      else
-        c->FixedUpdate();
-      if (!o.activeInHierarchy_ || o.destroyPending_) return;
-      i = Resync(o.components_, i, c);
+  const PerFramePass p{which, bit, pass};
+  FlatWalk& walk = walks_[bit];
+  if (walk.walking) {
+    WalkRoots(true, 0, p);
+    return;
+  }
+  if (walk.version != hierarchyVersion_) BuildWalk(walk, p);
+  walk.walking = true;
+  const uint64_t version = hierarchyVersion_;
+  for (size_t k = 0; k < walk.entries.size(); ++k) {
+    Component& c = *walk.entries[k].component;
+    const GameObject& o = *c.object_;
+    if (!o.activeInHierarchy_ || o.destroyPending_ || !p.Wants(c)) continue;
+    p.Call(c);
+    if (hierarchyVersion_ != version) {
+      ResumeWalk(walk, k, p);
+      break;
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) {
-      GameObject* child = o.children_[i].get();
-      self(*child, self);
-      if (!o.activeInHierarchy_ || o.destroyPending_) return;
-      i = Resync(o.children_, i, child);
+  }
+  walk.walking = false;
+}
+
+void World::BuildWalk(FlatWalk& walk, const PerFramePass& pass) {
+  walk.entries.clear();
+  walk.steps.clear();
+  for (bool kept : {true, false}) {
+    auto& roots = kept ? keptRoots_ : sceneRoots_;
+    for (size_t i = 0; i < roots.size(); ++i) {
+      walkPath_.assign(1, WalkStep{roots[i].get(), i});
+      CollectWalk(*roots[i], kept, walk, pass);
     }
-  };
-  for (auto* roots : {&keptRoots_, &sceneRoots_})
-    for (size_t i = 0; i < roots->size(); ++i) {
-      GameObject* root = (*roots)[i].get();
-      run(*root, run);
-      i = Resync(*roots, i, root);
+  }
+  walk.version = hierarchyVersion_;
+}
+
+void World::CollectWalk(GameObject& o, bool kept, FlatWalk& walk, const PerFramePass& pass) {
+  if (o.subtreeCallbacks_[pass.bit] == 0 || !o.activeInHierarchy_ || o.destroyPending_) return;
+  uint32_t path = UINT32_MAX;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (!(c->callbacks_ & pass.which)) continue;
+    if (path == UINT32_MAX) {
+      path = static_cast<uint32_t>(walk.steps.size());
+      walk.steps.insert(walk.steps.end(), walkPath_.begin(), walkPath_.end());
     }
+    walk.entries.push_back({c, i, path, static_cast<uint32_t>(walkPath_.size()), kept});
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    walkPath_.push_back({o.children_[i].get(), i});
+    CollectWalk(*o.children_[i], kept, walk, pass);
+    walkPath_.pop_back();
+  }
+}
+
+void World::ResumeWalk(const FlatWalk& walk, size_t entry, const PerFramePass& pass) {
+  const WalkEntry e = walk.entries[entry];
+  const WalkStep* path = &walk.steps[e.path];
+  // Inside the entry's object, just after its callback.
+  GameObject& o = *path[e.depth - 1].object;
+  if (o.activeInHierarchy_ && !o.destroyPending_) WalkRest(o, Resync(o.components_, e.index, e.component) + 1, pass);
+  // Back up the tree: each parent goes on after the child it was in.
+  for (size_t j = e.depth - 1; j > 0; --j) {
+    GameObject& parent = *path[j - 1].object;
+    if (!parent.activeInHierarchy_ || parent.destroyPending_) continue;
+    WalkChildren(parent, Resync(parent.children_, path[j].index, path[j].object) + 1, pass);
+  }
+  auto& roots = e.kept ? keptRoots_ : sceneRoots_;
+  WalkRoots(e.kept, Resync(roots, path[0].index, path[0].object) + 1, pass);
+}
+
+void World::WalkObject(GameObject& o, const PerFramePass& pass) {
+  if (o.subtreeCallbacks_[pass.bit] == 0 || !o.activeInHierarchy_ || o.destroyPending_) return;
+  WalkRest(o, 0, pass);
+}
+
+void World::WalkRest(GameObject& o, size_t from, const PerFramePass& pass) {
+  for (size_t i = from; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (!pass.Wants(*c)) continue;
+    pass.Call(*c);
+    if (!o.activeInHierarchy_ || o.destroyPending_) return;
+    i = Resync(o.components_, i, c);
+  }
+  WalkChildren(o, 0, pass);
+}
+
+void World::WalkChildren(GameObject& o, size_t from, const PerFramePass& pass) {
+  for (size_t i = from; i < o.children_.size(); ++i) {
+    GameObject* child = o.children_[i].get();
+    WalkObject(*child, pass);
+    if (!o.activeInHierarchy_ || o.destroyPending_) return;
+    i = Resync(o.children_, i, child);
+  }
+}
+
+void World::WalkRoots(bool kept, size_t from, const PerFramePass& pass) {
+  if (kept) {
+    for (size_t i = from; i < keptRoots_.size(); ++i) {
+      GameObject* root = keptRoots_[i].get();
+      WalkObject(*root, pass);
+      i = Resync(keptRoots_, i, root);
+    }
+    from = 0;
+  }
+  for (size_t i = from; i < sceneRoots_.size(); ++i) {
+    GameObject* root = sceneRoots_[i].get();
+    WalkObject(*root, pass);
+    i = Resync(sceneRoots_, i, root);
+  }
 }
 
 void World::SendContact(GameObject& receiver, ContactEvent event, const Contact& contact) {
@@ -429,6 +534,7 @@ void World::DestroyTree(GameObject& o) {
 }
 
 void World::DestroyNow(GameObject& object) {
+  OnHierarchyChanged();
   MarkPending(object);
   DisableTree(object);
   DestroyTree(object);
@@ -456,6 +562,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DestroyNow(Component& c) {
+  OnHierarchyChanged();
   c.destroyPending_ = true;
   if (c.enabledNow_) {
     c.enabledNow_ = false;

@@ -197,6 +197,8 @@ class World {
   void OnDeactivated(GameObject& object);
   void OnComponentAdded(Component& component);
   void OnComponentEnabled(Component& component, bool enabled);
+  // Children, components or roots were added, removed or reordered, or an object became active.
+  void OnHierarchyChanged() { ++hierarchyVersion_; }
   bool Constructing() const { return construction_ > 0; }
   std::unique_ptr<GameObject> TakeRoot(GameObject* object);
   void AddRoot(std::unique_ptr<GameObject> object);
@@ -209,6 +211,14 @@ class World {
   void QueueStart(Component& c);
   void RunStarts();
   void RunPerFrame(uint8_t which);
+  // The per-frame walk: depth first in hierarchy order, each component at most once a pass.
+  struct PerFramePass;
+  void WalkObject(GameObject& object, const PerFramePass& pass);
+  // The rest of an object's walk: its components from `from` on, then its children (from `from`
+  // on); either stops once the object goes inactive or is marked for destruction.
+  void WalkRest(GameObject& object, size_t from, const PerFramePass& pass);
+  void WalkChildren(GameObject& object, size_t from, const PerFramePass& pass);
+  void WalkRoots(bool kept, size_t from, const PerFramePass& pass);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void DisableTree(GameObject& object);
@@ -248,6 +258,34 @@ class World {
   // Live components that override Update, LateUpdate, FixedUpdate: a pass with none is skipped.
   size_t callbackCounts_[3] = {0, 0, 0};
   uint32_t pass_ = 0;  // counts RunPerFrame passes
+  // The walk of each kind flattened, in the same order, for as long as the hierarchy stays as it
+  // was: most frames call the same components and need not visit the rest of the tree. Each entry
+  // keeps its place in the tree (its path of indices from its root), so that a pass whose callback
+  // changes the hierarchy goes on from there as the tree walk would.
+  struct WalkStep {
+    GameObject* object;
+    size_t index;  // among its parent's children, or its roots list
+  };
+  struct WalkEntry {
+    Component* component;
+    size_t index;    // among its object's components
+    uint32_t path;   // its path's first step in `steps`
+    uint32_t depth;  // steps in its path, its own object the last
+    bool kept;       // under a kept root
+  };
+  struct FlatWalk {
+    std::vector<WalkEntry> entries;
+    std::vector<WalkStep> steps;
+    uint64_t version = 0;  // hierarchyVersion_ when built
+    bool walking = false;  // a pass of this kind is on it (a nested one walks the tree)
+  };
+  FlatWalk walks_[3];
+  std::vector<WalkStep> walkPath_;  // scratch of BuildWalk
+  uint64_t hierarchyVersion_ = 1;
+  void BuildWalk(FlatWalk& walk, const PerFramePass& pass);
+  void CollectWalk(GameObject& object, bool kept, FlatWalk& walk, const PerFramePass& pass);
+  // The tree walk from just after an entry's callback to the end of the pass.
+  void ResumeWalk(const FlatWalk& walk, size_t entry, const PerFramePass& pass);
   void CountCallbacks(const Component& c, int delta);
 
   bool focusAnnounced_ = false;

@@ -5,12 +5,14 @@
 
 #include "platform/navigation/NavMeshWorld.h"
 
+class dtCrowd;
 class dtNavMesh;
 
 namespace platform {
 
 struct NavMeshNative {
   static dtNavMesh* Mesh(const NavMeshWorld& nav);
+  static dtCrowd* Crowd(const NavMeshWorld& nav);
 };
 
 }  // namespace platform

@@ -399,6 +399,53 @@ TEST_F(Lifecycle, PerFrameCallbacksFollowComponentsAsTheyMoveAndGo) {
   EXPECT_EQ(again->updates, 1);
 }
 
+// A callback deep in the tree that changes the hierarchy: the pass goes on from where it was, as a
+// walk of the tree would, calling no one twice and no one it had already passed.
+TEST_F(Lifecycle, AHierarchyChangeDeepInThePassGoesOnFromWhereItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(World&, GameObject& s)> change;
+    std::vector<std::string> updates;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", [](World&, GameObject&) {}, {"P", "Q", "S1", "S2", "T", "U"}},
+      {"a new root", [](World& w, GameObject&) { w.CreateObject("New"); }, {"P", "Q", "S1", "S2", "T", "U"}},
+      {"a later object switched back on", [](World& w, GameObject&) { w.FindByPath("W")->SetActive(true); },
+       {"P", "Q", "S1", "S2", "T", "U", "W"}},
+      {"an earlier object switched back on", [](World& w, GameObject&) { w.FindByPath("V")->SetActive(true); },
+       {"P", "Q", "S1", "S2", "T", "U"}},
+      {"a later sibling of the parent destroyed at once",
+       [](World& w, GameObject&) { w.DestroyImmediate(w.FindByPath("P/T")); }, {"P", "Q", "S1", "S2", "U"}},
+      {"its own object moved to a later root", [](World& w, GameObject& s) { s.SetParent(w.FindByPath("U")); },
+       {"P", "Q", "S1", "S2", "T", "U"}},
+      {"its own object moved to an earlier root", [](World& w, GameObject& s) { s.SetParent(w.FindByPath("P")); },
+       {"P", "Q", "S1", "S2", "T", "U"}},
+      {"its parent switched off", [](World& w, GameObject&) { w.FindByPath("P/Q")->SetActive(false); },
+       {"P", "Q", "S1", "T", "U"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Recorder* v = MakeRecorded(w, "V");
+    Recorder* p = MakeRecorded(w, "P");
+    Recorder* q = MakeRecorded(w, "Q", &p->gameObject());
+    Recorder* s1 = MakeRecorded(w, "S", &q->gameObject());
+    s1->label = "S1";
+    AddRecorder(s1->gameObject(), "S2");
+    MakeRecorded(w, "T", &p->gameObject());
+    MakeRecorded(w, "U");
+    Recorder* late = MakeRecorded(w, "W");
+    w.Step(0.1f);
+    v->gameObject().SetActive(false);
+    late->gameObject().SetActive(false);
+    w.Step(0.1f);
+    Trace().clear();
+    s1->onUpdate = [&c, &w](Recorder& self) { c.change(w, self.gameObject()); };
+    w.Step(0.1f);
+    EXPECT_THAT(Of("Update"), ::testing::ElementsAreArray(c.updates));
+  }
+}
+
 TEST_F(Lifecycle, DestroyImmediateOfAComponentDuringUpdateSkipsNoOtherComponent) {
   GameObject* o = world.CreateObject("O");
   Recorder* a = AddRecorder(*o, "A");
