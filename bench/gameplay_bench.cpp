@@ -618,4 +618,25 @@ void BM_HeadlessTenMinutesOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The same ten minutes for the bare libraries alone: the ceiling of the headless speed for this
+// world, whatever the platform and the game add.
+void BM_HeadlessTenMinutesOfTheBareLibraries(benchmark::State& state) {
+  platform::LogCapture quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ChaseWorld w;
+    if (!w.ok) {
+      state.SkipWithError("the gameplay scene did not load into a chase");
+      return;
+    }
+    BareChase bare(w);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 600 * 60; ++frame) bare.Frame(kFrame);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["x_real_time"] = 600.0 / wall;
+  }
+}
+BENCHMARK(BM_HeadlessTenMinutesOfTheBareLibraries)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace

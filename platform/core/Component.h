@@ -82,6 +82,15 @@ class Component : public Trackable {
 
   // Which of Update, LateUpdate, FixedUpdate a type overrides; the world skips the others.
   enum Callbacks : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  // Which contact callbacks a type overrides, one bit per World::ContactEvent in its order.
+  enum ContactCallbacks : uint8_t {
+    kCollisionEnter = 1,
+    kCollisionStay = 2,
+    kCollisionExit = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32
+  };
 
  private:
   friend class GameObject;
@@ -94,6 +103,7 @@ class Component : public Trackable {
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint8_t callbacks_ = 0;
+  uint8_t contacts_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -231,11 +231,19 @@ void GameObject::ShiftCallbackCounts(uint8_t callbacks, bool add) {
   ShiftCallbackCounts(counts, add);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks) {
+void GameObject::RefreshContactCallbacks() {
+  contactCallbacks_ = 0;
+  for (auto& c : components_) contactCallbacks_ |= c->contacts_;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks,
+                                 uint8_t contacts) {
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
   c.callbacks_ = callbacks;
+  c.contacts_ = contacts;
+  contactCallbacks_ |= contacts;
   ShiftCallbackCounts(callbacks, true);
   components_.push_back(std::move(component));
   world_.OnComponentAdded(c);

@@ -130,7 +130,9 @@ class GameObject : public Trackable {
  private:
   friend class World;
   friend class Transform;
-  void AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks);
+  void AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t callbacks, uint8_t contacts);
+  // Which contact callbacks any of its components overrides: contacts skip an object with none.
+  void RefreshContactCallbacks();
   void RefreshActive(bool parentActive);
   // Adds (or takes away) per-callback component counts here and in every ancestor.
   void ShiftCallbackCounts(const uint32_t (&counts)[3], bool add);
@@ -151,6 +153,7 @@ class GameObject : public Trackable {
   // Components in this subtree (itself included) that override Update, LateUpdate, FixedUpdate:
   // the per-frame walks skip subtrees with none.
   uint32_t subtreeCallbacks_[3] = {0, 0, 0};
+  uint8_t contactCallbacks_ = 0;
   Transform transform_;
 };
 

@@ -420,12 +420,16 @@ void World::WalkRoots(bool kept, size_t from, const PerFramePass& pass) {
   }
 }
 
+static_assert(Component::kCollisionEnter == 1u << static_cast<int>(World::ContactEvent::CollisionEnter) &&
+              Component::kTriggerExit == 1u << static_cast<int>(World::ContactEvent::TriggerExit));
+
 void World::SendContact(GameObject& receiver, ContactEvent event, const Contact& contact) {
-  if (!receiver.activeInHierarchy_ || receiver.destroyPending_) return;
-  Ref<GameObject> alive(&receiver);
-  for (size_t i = 0; i < receiver.components_.size() && alive; ++i) {
+  const uint8_t wanted = static_cast<uint8_t>(1u << static_cast<int>(event));
+  if (!(receiver.contactCallbacks_ & wanted) || !receiver.activeInHierarchy_ || receiver.destroyPending_) return;
+  // An object destroyed at once by a callback stays in memory until the end of the frame.
+  for (size_t i = 0; i < receiver.components_.size() && receiver.IsAlive(); ++i) {
     Component& c = *receiver.components_[i];
-    if (!c.enabledNow_ || c.destroyPending_) continue;
+    if (!(c.contacts_ & wanted) || !c.enabledNow_ || c.destroyPending_) continue;
     switch (event) {
       case ContactEvent::CollisionEnter: c.OnCollisionEnter(contact); break;
       case ContactEvent::CollisionStay: c.OnCollisionStay(contact); break;
@@ -434,7 +438,7 @@ void World::SendContact(GameObject& receiver, ContactEvent event, const Contact&
       case ContactEvent::TriggerStay: c.OnTriggerStay(contact); break;
       case ContactEvent::TriggerExit: c.OnTriggerExit(contact); break;
     }
-    if (!alive || !receiver.activeInHierarchy_ || receiver.destroyPending_) return;
+    if (!receiver.IsAlive() || !receiver.activeInHierarchy_ || receiver.destroyPending_) return;
     i = Resync(receiver.components_, i, &c);
   }
 }
@@ -576,6 +580,7 @@ void World::DestroyNow(Component& c) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);
     c.gameObject().ShiftCallbackCounts(c.callbacks_, false);
+    c.gameObject().RefreshContactCallbacks();
   }
 }
 

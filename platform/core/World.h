@@ -345,9 +345,17 @@ T* GameObject::AddComponent() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) callbacks |= Component::kUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) callbacks |= Component::kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) callbacks |= Component::kFixedUpdate;
+  using OnContact = void (Component::*)(const Contact&);
+  uint8_t contacts = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnContact>) contacts |= Component::kCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), OnContact>) contacts |= Component::kCollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), OnContact>) contacts |= Component::kCollisionExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnContact>) contacts |= Component::kTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), OnContact>) contacts |= Component::kTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), OnContact>) contacts |= Component::kTriggerExit;
   auto owned = std::make_unique<T>();
   T* raw = owned.get();
-  AttachComponent(std::move(owned), type, callbacks);
+  AttachComponent(std::move(owned), type, callbacks, contacts);
   return raw;
 }
 

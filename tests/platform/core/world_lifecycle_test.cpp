@@ -497,6 +497,29 @@ TEST_F(Lifecycle, ContactsReachOnlyEnabledComponentsOfLiveActiveObjects) {
   (void)on;
 }
 
+// A handler inherited from a base class counts as the type's own, and one added later is reached.
+class TriggerBase : public Component {
+ public:
+  void OnTriggerEnter(const Contact&) override { Note("Base.OnTriggerEnter"); }
+};
+class FromTheBase : public TriggerBase {};
+PLATFORM_REGISTER_COMPONENT(FromTheBase);
+
+TEST_F(Lifecycle, ContactsReachHandlersInheritedOrAddedLater) {
+  GameObject* o = world.CreateObject("O");
+  o->AddComponent<FromTheBase>();
+  world.Step(0.1f);
+  Trace().clear();
+  world.SendContact(*o, World::ContactEvent::TriggerEnter, Contact{});
+  world.SendContact(*o, World::ContactEvent::TriggerStay, Contact{});
+  EXPECT_THAT(Trace(), ElementsAre("Base.OnTriggerEnter"));
+  AddRecorder(*o, "Later");
+  world.Step(0.1f);
+  Trace().clear();
+  world.SendContact(*o, World::ContactEvent::TriggerStay, Contact{});
+  EXPECT_THAT(Trace(), ElementsAre("Later.OnTriggerStay"));
+}
+
 TEST_F(Lifecycle, ContactsStopWhenACallbackSwitchesTheObjectOff) {
   GameObject* o = world.CreateObject("O");
   Recorder* first = AddRecorder(*o, "First");
