@@ -41,7 +41,7 @@ class WindowSuite : public ::testing::Test {
                            .string();
     DesktopOptions options;
     options.screenshotPath = path;
-    options.seconds = 0.1;
+    options.seconds = seconds_;
     options.frameTime = 1.0 / 30;
     options.vsync = false;
     options.sound = false;
@@ -55,7 +55,8 @@ class WindowSuite : public ::testing::Test {
     return image;
   }
 
-  bool shadows_ = true;  // the sun's shadows in the shots
+  bool shadows_ = true;   // the sun's shadows in the shots
+  double seconds_ = 0.1;  // game time a shot runs
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::string reason_;
 };
