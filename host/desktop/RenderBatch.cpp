@@ -76,40 +76,58 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t hash) {
   return hash;
 }
 
-std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell) {
-  using Key = std::tuple<unsigned, unsigned, bool, int, int>;
+std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell, std::optional<Vec3> sun) {
+  using Key = std::tuple<unsigned, unsigned, bool, int, int, bool>;
   std::map<Key, size_t> index;
   std::vector<BatchChunk> chunks;
   std::vector<std::pair<Vec3, Vec3>> boxes;
   cell = std::max(cell, 0.001f);
+  std::vector<bool> sunward;
   for (const BatchPart& part : parts) {
     if (!part.mesh || part.mesh->indices.empty()) continue;
-    Key key{part.texture, part.emission, part.mesh->doubleSided,
-            static_cast<int>(std::floor(part.bounds.center.x / cell)),
-            static_cast<int>(std::floor(part.bounds.center.z / cell))};
-    auto [it, added] = index.try_emplace(key, chunks.size());
-    if (added) {
-      BatchChunk chunk;
-      chunk.texture = part.texture;
-      chunk.emission = part.emission;
-      chunk.doubleSided = part.mesh->doubleSided;
-      chunks.push_back(std::move(chunk));
-      boxes.emplace_back(Vec3(INFINITY), Vec3(-INFINITY));
-    }
-    BatchChunk& chunk = chunks[it->second];
-    auto& [lo, hi] = boxes[it->second];
     // Normals go through the inverse transpose unnormalised, as the shader takes them for a single
     // object, so merged and single objects shade alike.
     const glm::mat3 normalMatrix = glm::mat3(glm::transpose(glm::inverse(part.model)));
-    const Vec4 color(part.color.r, part.color.g, part.color.b, part.color.a);
-    const auto base = static_cast<uint32_t>(chunk.vertices.size());
-    for (const MeshVertex& v : part.mesh->vertices) {
-      Vec3 p(part.model * Vec4(v.position, 1));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-      chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv * part.uvScale, color * v.color});
+    const std::vector<uint32_t>& indices = part.mesh->indices;
+    sunward.assign(indices.size() / 3, true);
+    // Either side of a two-sided face may be the one seen. A face edge-on to the sun (to rounding)
+    // gets too little of it to show a shadow.
+    if (sun && !part.mesh->doubleSided)
+      for (size_t t = 0; t < sunward.size(); ++t) {
+        bool toward = false;
+        for (size_t k = 0; k < 3 && !toward; ++k)
+          toward = glm::dot(platform::Normalized(normalMatrix * part.mesh->vertices[indices[t * 3 + k]].normal), -*sun) > 1e-3f;
+        sunward[t] = toward;
+      }
+    for (bool facing : {true, false}) {
+      if (std::find(sunward.begin(), sunward.end(), facing) == sunward.end()) continue;
+      Key key{part.texture, part.emission, part.mesh->doubleSided,
+              static_cast<int>(std::floor(part.bounds.center.x / cell)),
+              static_cast<int>(std::floor(part.bounds.center.z / cell)), facing};
+      auto [it, added] = index.try_emplace(key, chunks.size());
+      if (added) {
+        BatchChunk chunk;
+        chunk.texture = part.texture;
+        chunk.emission = part.emission;
+        chunk.doubleSided = part.mesh->doubleSided;
+        chunk.sunward = facing;
+        chunks.push_back(std::move(chunk));
+        boxes.emplace_back(Vec3(INFINITY), Vec3(-INFINITY));
+      }
+      BatchChunk& chunk = chunks[it->second];
+      auto& [lo, hi] = boxes[it->second];
+      const Vec4 color(part.color.r, part.color.g, part.color.b, part.color.a);
+      const auto base = static_cast<uint32_t>(chunk.vertices.size());
+      for (const MeshVertex& v : part.mesh->vertices) {
+        Vec3 p(part.model * Vec4(v.position, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv * part.uvScale, color * v.color});
+      }
+      for (size_t t = 0; t < sunward.size(); ++t)
+        if (sunward[t] == facing)
+          for (size_t k = 0; k < 3; ++k) chunk.indices.push_back(base + indices[t * 3 + k]);
     }
-    for (uint32_t i : part.mesh->indices) chunk.indices.push_back(base + i);
   }
   for (size_t i = 0; i < chunks.size(); ++i) chunks[i].bounds = AroundBox(boxes[i].first, boxes[i].second);
   return chunks;

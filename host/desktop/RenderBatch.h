@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,7 @@ struct BatchChunk {
   unsigned texture = 0;
   unsigned emission = 0;
   bool doubleSided = false;
+  bool sunward = true;  // false: no corner of any of its triangles faces the sun
   Sphere bounds;
   std::vector<BatchVertex> vertices;
   std::vector<uint32_t> indices;
@@ -84,6 +86,9 @@ struct BatchChunk {
 
 // Merges the parts by what they are drawn with and by square cells of `cell` units (by the centre
 // of each part), so a camera can skip the cells it does not see. Triangles keep their order.
-std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell);
+// Given the sun's direction, the triangles turned wholly away from it go to chunks of their own,
+// which need no shadow lookup.
+std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell,
+                                   std::optional<platform::Vec3> sun = std::nullopt);
 
 }  // namespace host

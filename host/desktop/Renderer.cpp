@@ -551,12 +551,13 @@ void Renderer::SplitStatic() {
 void Renderer::RebuildChunks(const std::vector<BatchPart>& parts) {
   for (GpuChunk& c : chunks_) FreeIndexed(c.vao, c.vbo, c.ibo);
   chunks_.clear();
-  for (const BatchChunk& merged : MergeParts(parts, kChunkCell)) {
+  for (const BatchChunk& merged : MergeParts(parts, kChunkCell, kSunDirection)) {
     GpuChunk gpu;
     gpu.count = static_cast<int>(merged.indices.size());
     gpu.texture = merged.texture;
     gpu.emission = merged.emission;
     gpu.doubleSided = merged.doubleSided;
+    gpu.sunward = merged.sunward;
     gpu.bounds = merged.bounds;
     UploadIndexed(merged.vertices, merged.indices, gpu.vao, gpu.vbo, gpu.ibo);
     FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
@@ -609,7 +610,8 @@ void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) 
     blending_ = blend;
   }
   glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-  const MeshProgram& p = UseMeshProgram(item.texture != white_, item.emission != 0, item.lit);
+  const MeshProgram& p =
+      UseMeshProgram(item.texture != white_, item.emission != 0, item.lit && shadowColumn_.Sees(item.bounds));
   glm::mat4 mvp = viewProjection * item.model;
   glm::mat4 normal = glm::transpose(glm::inverse(item.model));
   glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -641,7 +643,8 @@ void Renderer::DrawChunk(const GpuChunk& chunk, const glm::mat4& viewProjection)
     blending_ = false;
   }
   glDepthMask(GL_TRUE);
-  const MeshProgram& p = UseMeshProgram(chunk.texture != white_, chunk.emission != 0, true);
+  const MeshProgram& p =
+      UseMeshProgram(chunk.texture != white_, chunk.emission != 0, chunk.sunward && shadowColumn_.Sees(chunk.bounds));
   const glm::mat4 identity(1);
   glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -693,7 +696,8 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   blending_ = false;
   // Closed shapes store their far side, so a lit face never meets its own depth.
   glFrontFace(GL_CW);
-  const Frustum column(shadowRegion_.viewProjection);
+  shadowColumn_ = Frustum(shadowRegion_.viewProjection);
+  const Frustum& column = shadowColumn_;
   const glm::mat4 identity(1);
 
   uint64_t key = HashBytes(&staticHash_, sizeof staticHash_, shadowRegion_.key);

@@ -80,6 +80,7 @@ class Renderer {
     int count = 0;
     unsigned texture = 0, emission = 0;
     bool doubleSided = false;
+    bool sunward = true;  // false: wholly turned from the sun, so never in a shadow
     Sphere bounds;
   };
   struct GpuTexture {
@@ -199,6 +200,7 @@ class Renderer {
   bool shadowing_ = false;  // the map is drawn for this frame
   std::unique_ptr<ShadowMap> shadowMap_;
   ShadowRegion shadowRegion_;
+  Frustum shadowColumn_{glm::mat4(1)};  // what the map covers: only there is a lookup worth its cost
   uint64_t cachedShadowKey_ = 0;
   std::vector<Box> roofBoxes_;
   std::unordered_map<const GpuMesh*, Box> meshBoxes_;

@@ -92,5 +92,32 @@ TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
     EXPECT_LE(glm::length(w.position - shared.bounds.center), shared.bounds.radius + 1e-4f);
 }
 
+TEST(MergeParts, GivenTheSunTrianglesTurnedAwayFromItGoApart) {
+  ShapeMesh cube = BuildShape("cube");
+  ShapeMesh plane = BuildShape("plane");
+  auto part = [](const ShapeMesh& mesh, glm::mat4 model) {
+    BatchPart p;
+    p.mesh = &mesh;
+    p.model = model;
+    p.bounds = Placed(BoundsOf(mesh), model);
+    return p;
+  };
+  // The cube turned upside down: its own top faces the floor, its bottom the sun.
+  glm::mat4 flipped = glm::rotate(glm::mat4(1), glm::radians(180.0f), Vec3(1, 0, 0));
+  std::vector<BatchChunk> chunks = MergeParts({part(cube, flipped), part(plane, glm::mat4(1))}, 6, Vec3(0, -1, 0));
+  ASSERT_EQ(chunks.size(), 3u);
+  const BatchChunk& lit = chunks[0];
+  const BatchChunk& shade = chunks[1];
+  EXPECT_TRUE(lit.sunward);
+  EXPECT_FALSE(shade.sunward);
+  EXPECT_EQ(lit.indices.size() + shade.indices.size(), cube.indices.size()) << "every triangle once";
+  ASSERT_EQ(lit.indices.size(), 6u) << "only the face up meets the sun";
+  for (uint32_t i : lit.indices) EXPECT_NEAR(lit.vertices[i].position.y, 0.5f, 1e-5f);
+  EXPECT_TRUE(chunks[2].sunward) << "a two-sided plane may be seen from its sunny side";
+  EXPECT_EQ(chunks[2].indices.size(), plane.indices.size());
+  // Without the sun nothing is split.
+  EXPECT_EQ(MergeParts({part(cube, flipped)}, 6).size(), 1u);
+}
+
 }  // namespace
 }  // namespace host::testing

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace host::testing {
 namespace {
@@ -63,8 +65,11 @@ Room BuildRoom(platform::World& world, bool roofed) {
   return room;
 }
 
+// Still things are merged and their shadows kept once they have stayed put a few frames; until
+// then they are drawn, and cast, one by one.
 TEST_F(WindowShadows, ABoxDarkensTheFloorUnderItOnlyWithShadowsOn) {
-  for (bool roofed : {false, true}) {
+  for (auto [roofed, seconds] : {std::pair{false, 0.1}, std::pair{true, 0.1}, std::pair{false, 0.6}, std::pair{true, 0.6}}) {
+    seconds_ = seconds;
     platform::World lit, unlit;
     Room room = BuildRoom(lit, roofed);
     BuildRoom(unlit, roofed);
@@ -72,7 +77,7 @@ TEST_F(WindowShadows, ABoxDarkensTheFloorUnderItOnlyWithShadowsOn) {
     RgbaImage off = ShootWith(unlit, false);
     ASSERT_EQ(on.width, 1280);
     ASSERT_EQ(off.width, 1280);
-    SCOPED_TRACE(roofed ? "under a ceiling" : "under the open sky");
+    SCOPED_TRACE(std::string(roofed ? "under a ceiling" : "under the open sky") + (seconds > 0.3 ? ", settled" : ""));
     int under = Brightness(on, *room.camera, room.under), beside = Brightness(on, *room.camera, room.beside);
     EXPECT_LT(under, beside - 60) << "the shadow falls where the sun's ray through the box meets the floor";
     EXPECT_NEAR(Brightness(off, *room.camera, room.under), Brightness(off, *room.camera, room.beside), 12);

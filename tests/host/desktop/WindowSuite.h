@@ -32,16 +32,17 @@ class WindowSuite : public ::testing::Test {
     if (!display_) GTEST_SKIP() << "no virtual display: " << reason_;
   }
 
-  // Runs the world in the window for a few frames (`seconds` of them) and reads what it wrote.
+  // Runs the world in the window for a few frames (`seconds` of them, or the suite's `seconds_`) and
+  // reads what it wrote.
   RgbaImage Shoot(platform::World& world, const std::string& assetsDir = "assets",
-                  std::function<void(platform::World&, int)> afterFrame = nullptr, double seconds = 0.1) {
+                  std::function<void(platform::World&, int)> afterFrame = nullptr, double seconds = 0) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string path = (std::filesystem::temp_directory_path() /
                         (std::string("catgame-") + test->test_suite_name() + "-" + test->name() + ".png"))
                            .string();
     DesktopOptions options;
     options.screenshotPath = path;
-    options.seconds = seconds;
+    options.seconds = seconds > 0 ? seconds : seconds_;
     options.frameTime = 1.0 / 30;
     options.vsync = false;
     options.sound = false;
@@ -55,7 +56,8 @@ class WindowSuite : public ::testing::Test {
     return image;
   }
 
-  bool shadows_ = true;  // the sun's shadows in the shots
+  bool shadows_ = true;   // the sun's shadows in the shots
+  double seconds_ = 0.1;  // game time a shot runs
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::string reason_;
 };
