@@ -502,7 +502,9 @@ Value Builder::ToValue(const json& v, const FieldType& type, const Scope& scope,
     if (!v.is_object()) return wrong("an object of members");
     const auto& members = *type.record;
     for (auto& [key, value] : v.items()) {
-      bool known = std::any_of(members.begin(), members.end(), [&](const RecordMember& m) { return m.name == key; });
+      // Named apart: clang 14 cannot capture a structured binding.
+      const std::string& name = key;
+      bool known = std::any_of(members.begin(), members.end(), [&](const RecordMember& m) { return m.name == name; });
       if (!known) {
         error = "unknown member " + Quoted(key);
         return {};

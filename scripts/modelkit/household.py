@@ -1048,6 +1048,25 @@ def poop(w, h, d, colour):
     return merge(*layers, tip)
 
 
+def glass_shard(w, h, d, colour):
+    """A flat, jagged sliver; drawn in the renderer's see-through colour."""
+    pts = [(-0.5, -0.2), (-0.1, -0.5), (0.5, -0.35), (0.2, 0.1), (0.4, 0.5), (-0.3, 0.3)]
+    return transformed(extrude(pts, 0.5, colour), rotate=(90, 0, 0))
+
+
+def puddle(w, h, d, colour):
+    """A splash with a few drops around it; drawn in the renderer's see-through colour."""
+    outline = []
+    for k in range(14):
+        a = 2 * math.pi * k / 14
+        r = 0.36 + 0.08 * math.sin(3 * a) + 0.04 * math.cos(5 * a)
+        outline.append((r * math.cos(a), r * math.sin(a)))
+    splash = transformed(extrude(outline, 0.5, colour), rotate=(90, 0, 0))
+    drops = [transformed(cylinder(0.05, 0.5, 6, colour), (0.45 * math.cos(a), 0, 0.45 * math.sin(a)))
+             for a in (0.6, 2.4, 4.4)]
+    return merge(splash, *drops)
+
+
 def games_models():
     f = furnished
     return {
@@ -1069,6 +1088,9 @@ def games_models():
         "BoxingGlove": f(boxing_glove, (0.3, 0.3, 0.3), "+z", (0.9, 0.15, 0.15, 1)),
         "GloveCuff": f(glove_cuff, (0.2, 0.12, 0.2), "+z", WHITE),
         "Poop": f(poop, (0.16, 0.12, 0.16), "+z", (0.4, 0.25, 0.1, 1)),
+        # White: the renderer's own colour tints them and keeps them see-through.
+        "GlassShard": f(glass_shard, (0.2, 0.04, 0.12), "+z", WHITE),
+        "Puddle": f(puddle, (0.35, 0.005, 0.35), "+z", WHITE),
     }
 
 def models():
