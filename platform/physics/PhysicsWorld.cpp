@@ -70,6 +70,8 @@ Quat RotationFromY(Vec3 axis) {
 
 // One simulation object: the solid colliders of a rigid body (a compound), or a single collider.
 struct Body {
+  // Where the pre-step's checks will read, fetched ahead of them (the Refs keep the tokens).
+  const void* lookAhead[4] = {nullptr, nullptr, nullptr, nullptr};
   uint64_t id = 0;  // the smallest collider id: the order of every pass
   Ref<GameObject> object;  // whose placement the body takes
   Ref<Rigidbody> rigidbody;  // the attached rigid body, if any
@@ -328,6 +330,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     b.rigidbody = Ref<Rigidbody>(rb);
     b.objectId = &o;
     b.rigidbodyId = rb;
+    b.lookAhead[0] = &o;
+    b.lookAhead[1] = o.Life().get();
+    if (!colliders.empty()) {
+      b.lookAhead[2] = colliders[0];
+      b.lookAhead[3] = colliders[0]->Life().get();
+    }
     b.layer = o.layer();
     b.ofRigidbody = ofRigidbody;
     b.trigger = !ofRigidbody && colliders.size() == 1 && colliders[0]->isTrigger;
@@ -687,7 +695,17 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     }
     std::vector<GameObject*> changed;  // marked after the pass: marking may drop bodies
     stepping.clear();
-    for (Body* b : order) {
+    // The bodies, then what they point at, are fetched a few bodies ahead of the checks.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i + 2 * kAhead < order.size()) {
+        const auto* next = reinterpret_cast<const char*>(order[i + 2 * kAhead]->lookAhead);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + sizeof(Body::lookAhead) - 1);
+      }
+      if (i + kAhead < order.size())
+        for (const void* at : order[i + kAhead]->lookAhead) __builtin_prefetch(at);
+      Body* b = order[i];
       if (Changed(*b)) {
         if (GameObject* o = b->object.get()) changed.push_back(o);
         for (auto& c : b->colliders)

@@ -180,6 +180,22 @@ TEST(Contacts, FastTriggerShotTouchesWhatItPassesInOneStep) {
   EXPECT_GT(targetLog->contacts[0].normal.x, 0.9f);
 }
 
+// Neither side moves for a while: the stays go on every step, and the move out still leaves.
+TEST(Contacts, StillBodyInAZoneStaysEveryStepUntilItMovesOut) {
+  World world;
+  GameObject* zone = MakeBox(world, "Zone", {0, 0, 0}, {2, 2, 2});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  GameObject* crate = MakeBox(world, "Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  AddBody(crate, 1, true);
+  StepFrames(world, 20);
+  EXPECT_EQ(zoneLog->Changes(), (std::vector<std::string>{"TriggerEnter Crate"}));
+  EXPECT_EQ(zoneLog->Count("TriggerStay Crate"), 19);
+  crate->transform().SetPosition({3, 0, 0});
+  StepFrames(world, 2);
+  EXPECT_EQ(zoneLog->Changes(), (std::vector<std::string>{"TriggerEnter Crate", "TriggerExit Crate"}));
+}
+
 TEST(Contacts, StaticTriggerIgnoresStaticGround) {
   World world;
   MakeBox(world, "Ground", {0, -0.5f, 0}, {10, 1, 10});
