@@ -53,38 +53,86 @@ void AnimationClip::AddCurve(std::string path, AnimatedProperty property, std::v
   curves.push_back({std::move(path), property, std::move(curve)});
 }
 
-void AnimationClip::Sample(GameObject& root, float time) const {
-  for (auto& binding : curves) {
-    if (!binding.curve) continue;
-    GameObject* target = binding.path.empty() ? &root : root.FindChild(binding.path);
-    if (!target) continue;  // a missing child is not animated, as a renamed bone would be
-    float v = binding.curve->Evaluate(time);
-    Transform& t = target->transform();
-    auto setAxis = [](Vec3 vec, int axis, float value) {
-      vec[axis] = value;
-      return vec;
-    };
-    switch (binding.property) {
-      case AnimatedProperty::PositionX:
-      case AnimatedProperty::PositionY:
-      case AnimatedProperty::PositionZ:
-        t.SetLocalPosition(setAxis(t.localPosition(), static_cast<int>(binding.property), v));
-        break;
-      case AnimatedProperty::RotationX:
-      case AnimatedProperty::RotationY:
-      case AnimatedProperty::RotationZ:
-        t.SetLocalEulerAngles(setAxis(t.localEulerAngles(), static_cast<int>(binding.property) - 3, v));
-        break;
-      case AnimatedProperty::ScaleX:
-      case AnimatedProperty::ScaleY:
-      case AnimatedProperty::ScaleZ:
-        t.SetLocalScale(setAxis(t.localScale(), static_cast<int>(binding.property) - 6, v));
-        break;
-      case AnimatedProperty::Active: {
-        bool active = v > 0.5f;
-        if (target->activeSelf() != active) target->SetActive(active);
-        break;
+namespace {
+
+int Group(AnimatedProperty p) { return p == AnimatedProperty::Active ? 3 : static_cast<int>(p) / 3; }
+
+}  // namespace
+
+const std::vector<AnimationClip::Write>& AnimationClip::Writes() const {
+  if (writesFor_ == curves.size()) return writes_;
+  writes_.clear();
+  size_t barrier = 0;  // writes before this one are behind a switch of "active"
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const AnimationCurveBinding& b = curves[i];
+    Write* into = nullptr;
+    if (b.property != AnimatedProperty::Active)
+      for (size_t w = barrier; w < writes_.size() && !into; ++w) {
+        const AnimationCurveBinding& other = curves[writes_[w].bindings.front()];
+        if (Group(writes_[w].first) == Group(b.property) && other.path == b.path) into = &writes_[w];
       }
+    if (!into) {
+      writes_.push_back({b.property, {}});
+      into = &writes_.back();
+    }
+    into->bindings.push_back(i);
+    if (b.property == AnimatedProperty::Active) barrier = writes_.size();
+  }
+  writesFor_ = curves.size();
+  return writes_;
+}
+
+void AnimationClip::Sample(GameObject& root, float time) const {
+  Targets targets;
+  Sample(root, time, targets);
+}
+
+void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const {
+  const std::vector<Write>& writes = Writes();
+  const uint64_t hierarchy = root.world().hierarchyVersion();
+  if (targets.root != &root || targets.hierarchy != hierarchy || targets.objects.size() != writes.size()) {
+    targets.root = &root;
+    targets.hierarchy = hierarchy;
+    targets.objects.clear();
+    for (const Write& w : writes) {
+      const std::string& path = curves[w.bindings.front()].path;
+      targets.objects.push_back(path.empty() ? &root : root.FindChild(path));
+    }
+  }
+  for (size_t w = 0; w < writes.size(); ++w) {
+    GameObject* target = targets.objects[w];
+    if (!target) continue;  // a missing child is not animated, as a renamed bone would be
+    const Write& write = writes[w];
+    Transform& t = target->transform();
+    const int group = Group(write.first);
+    if (group == 3) {
+      const AnimationCurveBinding& b = curves[write.bindings.front()];
+      if (!b.curve) continue;
+      const bool active = b.curve->Evaluate(time) > 0.5f;
+      if (target->activeSelf() != active) target->SetActive(active);
+      continue;
+    }
+    const Vec3 was = group == 0 ? t.localPosition() : group == 1 ? t.localEulerAngles() : t.localScale();
+    Vec3 value = was;
+    bool any = false;
+    for (size_t i : write.bindings) {
+      const AnimationCurveBinding& b = curves[i];
+      if (!b.curve) continue;
+      value[static_cast<int>(b.property) - group * 3] = b.curve->Evaluate(time);
+      any = true;
+    }
+    if (!any || value == was) continue;
+    if (group == 0) {
+      t.SetLocalPosition(value);
+    } else if (group == 1) {
+      // The angles read back from a rotation are not always the ones written (-20 reads 340).
+      const Quat q = glm::normalize(FromEuler(value));
+      const Quat now = t.localRotation();
+      const float sign = glm::dot(q, now) < 0 ? -1.0f : 1.0f;
+      const Vec4 apart = glm::abs(Vec4(q.x, q.y, q.z, q.w) - sign * Vec4(now.x, now.y, now.z, now.w));
+      if (std::max({apart.x, apart.y, apart.z, apart.w}) > 1e-6f) t.SetLocalRotation(q);
+    } else {
+      t.SetLocalScale(value);
     }
   }
 }
@@ -160,7 +208,7 @@ void ClipPlayer::Advance(const Component& owner, float dt) {
   const bool looping = clip->loop && length > 0;
   float sampleTime = looping ? static_cast<float>(std::fmod(now, length)) : static_cast<float>(std::min(now, length));
   auto life = owner.Life();
-  clip->Sample(owner.gameObject(), sampleTime);
+  clip->Sample(owner.gameObject(), sampleTime, targets_);
   // A curve may switch the animated object off.
   if (!life->alive || !owner.isActiveAndEnabled()) return;
 

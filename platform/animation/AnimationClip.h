@@ -53,10 +53,32 @@ class AnimationClip final : public Asset {
 
   void AddEvent(float time, std::string operation, Value argument = {});
   void AddCurve(std::string path, AnimatedProperty property, std::vector<AnimationCurve::Key> keys);
-  // Writes every curve's value at `time` onto the object and its descendants.
+  // Writes every curve's value at `time` onto the object and its descendants. The axes a clip
+  // animates of one object's position, rotation or scale are written together, once; a value
+  // that is already there is not written again (so nothing that follows the object wakes).
   void Sample(GameObject& root, float time) const;
+
+  // What Sample finds of each write's object, kept by a player between frames.
+  struct Targets {
+    const GameObject* root = nullptr;
+    uint64_t hierarchy = 0;
+    std::vector<GameObject*> objects;
+  };
+  void Sample(GameObject& root, float time, Targets& targets) const;
   // Empty, or what is wrong with the clip.
   std::string Validate() const;
+
+ private:
+  // The curves in writes: the bindings of one object's position, rotation or scale form one
+  // write, at the place of the first; a switch of "active" is a write of its own, and no write
+  // reaches across one, so what a switch wakes sees the curves before it written.
+  struct Write {
+    AnimatedProperty first;
+    std::vector<size_t> bindings;
+  };
+  mutable std::vector<Write> writes_;
+  mutable size_t writesFor_ = SIZE_MAX;  // curves.size() when writes_ was made
+  const std::vector<Write>& Writes() const;
 };
 
 // Calls the event's operation on the components of `object`; logs when none of them has it.
@@ -80,6 +102,7 @@ class ClipPlayer {
 
  private:
   std::shared_ptr<const AnimationClip> clip_;
+  AnimationClip::Targets targets_;
   double time_ = 0;
   bool atStart_ = true;  // events at time 0 fire on the first advance
   uint64_t generation_ = 0;

@@ -137,6 +137,11 @@ GameObject* GameObject::Root() {
   return o;
 }
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  world_.OnHierarchyChanged();  // paths find other objects now
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
   const GameObject* at = this;
   while (!path.empty()) {

@@ -488,6 +488,7 @@ void World::MarkPending(GameObject& object) {
 void World::Destroy(GameObject* object) {
   if (!object || !object->IsAlive() || object->destroyPending_) return;
   MarkPending(*object);
+  OnHierarchyChanged();  // paths no longer find it
   pendingObjects_.emplace_back(object);
 }
 

@@ -199,6 +199,9 @@ class World {
   void OnComponentEnabled(Component& component, bool enabled);
   // Children, components or roots were added, removed or reordered, or an object became active.
   void OnHierarchyChanged() { ++hierarchyVersion_; }
+  // Changes whenever what a path finds below an object may have changed (names and destruction
+  // included).
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   bool Constructing() const { return construction_ > 0; }
   std::unique_ptr<GameObject> TakeRoot(GameObject* object);
   void AddRoot(std::unique_ptr<GameObject> object);

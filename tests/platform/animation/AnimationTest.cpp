@@ -73,6 +73,50 @@ TEST(Animation, DefaultClipPlaysOnActivationAndAnimatesChildrenByPath) {
   EXPECT_EQ(house.hooks->ends, 1);
 }
 
+// A player keeps what the paths found between frames: a child renamed, replaced or destroyed is
+// found again; the axes of one rotation land together, and a pose already there is not written.
+TEST(Animation, PathsAreFoundAgainWhenTheHierarchyChangesAndStillPosesWriteNothing) {
+  World world;
+  GameObject* root;
+  GameObject* arm;
+  Animation* animation;
+  {
+    World::Construction c(world);
+    root = world.CreateObject("Figure");
+    arm = world.CreateObject("Arm", root);
+    auto clip = std::make_shared<AnimationClip>("Swing");
+    clip->length = 1;
+    clip->loop = true;
+    clip->AddCurve("Arm", AnimatedProperty::RotationX, {{0, 30}, {1, 30}});
+    clip->AddCurve("Arm", AnimatedProperty::PositionY, {{0, 1}, {1, 1}});
+    clip->AddCurve("Arm", AnimatedProperty::RotationZ, {{0, -20}, {1, -20}});
+    animation = root->AddComponent<Animation>();
+    animation->clip = clip;
+  }
+  world.Step(0.1f);
+  EXPECT_NEAR(arm->transform().localEulerAngles().x, 30, 1e-3f);
+  EXPECT_NEAR(arm->transform().localEulerAngles().z, 340, 1e-3f);
+  EXPECT_EQ(arm->transform().localPosition().y, 1);
+  const uint64_t posed = arm->transform().version();
+  world.Step(0.1f);
+  EXPECT_EQ(arm->transform().version(), posed) << "the same pose again moves nothing";
+
+  arm->SetName("OldArm");
+  arm->transform().SetLocalPosition({0, 5, 0});
+  world.Step(0.1f);
+  EXPECT_EQ(arm->transform().localPosition().y, 5) << "a renamed child is no longer the clip's";
+
+  GameObject* second = world.CreateObject("Arm", root);
+  world.Step(0.1f);
+  EXPECT_EQ(second->transform().localPosition().y, 1);
+  world.Destroy(second);
+  GameObject* third = world.CreateObject("Arm", root);
+  world.Step(0.1f);
+  EXPECT_EQ(third->transform().localPosition().y, 1) << "a child waiting to go is passed over";
+  world.Step(0.1f);
+  EXPECT_EQ(third->transform().localPosition().y, 1);
+}
+
 TEST(Animation, WaitsForPlayWithoutPlayAutomaticallyAndPlayRestarts) {
   House house(false);
   house.Frames(3);
