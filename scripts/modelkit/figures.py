@@ -1,5 +1,5 @@
-"""The figures' parts: the cat, Mom and the walkers (the baby, the office workers, the street
-walkers and the neighbour), one low-poly mesh per kind of part.
+"""The figures' parts: the cat, Mom, the walkers (the baby, the office workers, the street
+walkers and the neighbour) and the street fighter, one low-poly mesh per kind of part.
 
 Each part stays the object the gameplay scene places, turns and scales (its pivots and clips are
 the scene's); its mesh replaces the primitive shape it had and fills the same unit box: a
@@ -138,6 +138,33 @@ def walker_meshes():
             "Eye": b.ellipsoid((0.5, 0.5, 0.5), 6, 3), "Mouth": b.rounded_box((1, 1, 1), 0.4, 1)}
 
 
+# ---- The street fighter --------------------------------------------------------------------------
+
+def fighter_meshes():
+    # A broad chest over a narrow waist, the shoulders squared off.
+    torso = _unit_lathe([(0.0, -1.0), (0.36, -0.97), (0.38, -0.6), (0.45, -0.1), (0.5, 0.35), (0.5, 0.7),
+                         (0.36, 0.93), (0.12, 1.0), (0.0, 1.0)], SEG + 2)
+    hips = _unit_lathe(_round_ends([0.5, 0.5, 0.48, 0.45], end=2))
+    head = b.merge(b.ellipsoid((0.46, 0.5, 0.47), SEG + 2, 7),
+                   b.moved(b.ellipsoid((0.34, 0.2, 0.3), 8, 4), (0, -0.28, 0.14)),  # a square jaw
+                   *[b.moved(b.ellipsoid((0.07, 0.11, 0.08), 6, 3), (x, 0, 0)) for x in (-0.44, 0.44)])  # ears
+    # The band round the brow, open at top and bottom, and its knot's two tails at the back.
+    band = b.cylinder(0.5, 2.0, SEG + 2, top_radius=0.4, caps=False)  # narrower over the crown
+    knot = b.merge(b.moved(b.ellipsoid((0.25, 0.3, 0.2), 6, 3), (0, 0.25, 0.3)),
+                   *[b.transformed(b.rounded_box((0.25, 0.6, 0.08), 0.03, 1), translate=(x, -0.15, 0), rotate=(0, 0, a))
+                     for x, a in ((-0.18, -15), (0.18, 15))])
+    fist = b.merge(b.rounded_box((0.9, 0.85, 0.85), 0.3, 2),
+                   b.moved(b.ellipsoid((0.3, 0.16, 0.16), 6, 3), (0, 0.08, 0.36)))  # the thumb over the fingers
+    boot = b.merge(b.moved(b.rounded_box((0.9, 0.8, 0.75), 0.2, 1), (0, 0.1, -0.12)),
+                   b.moved(b.rounded_box((1.0, 0.45, 1.0), 0.2, 1), (0, -0.27, 0)))
+    return {"Torso": torso, "Hips": hips, "Head": head, "Bandana": band, "Knot": b.fit(knot, (1, 1, 1)),
+            "Neck": b.cylinder(0.5, 2.0, 8), "UpperArm": _unit_lathe(_round_ends([0.5, 0.5, 0.44, 0.38], end=3), 8),
+            "Forearm": _unit_lathe(_round_ends([0.42, 0.46, 0.42, 0.36], end=3), 8), "Fist": fist,
+            "Leg": _unit_lathe(_round_ends([0.48, 0.5, 0.44, 0.38, 0.36], end=3), 8), "Boot": b.fit(boot, (1, 1, 1)),
+            "Nose": b.ellipsoid((0.5, 0.5, 0.5), 6, 4), "Brow": b.rounded_box((1, 1, 1), 0.3, 1),
+            "Mouth": b.rounded_box((1, 1, 1), 0.4, 1)}
+
+
 def models():
-    return {"Cat": cat_meshes(), "Mom": mom_meshes(), "Walkers": walker_meshes()}
+    return {"Cat": cat_meshes(), "Mom": mom_meshes(), "Walkers": walker_meshes(), "Fighter": fighter_meshes()}
 

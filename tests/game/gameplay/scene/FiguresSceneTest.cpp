@@ -1,7 +1,9 @@
 // The figures of the shipping gameplay scene: Mom's limbs swing as she walks and chases, her weapon
 // arm swings in the catch, she stands straight again when she stops; the cat's paws sit low in
-// the corners of its view while its own body stays out of it.
+// the corners of its view while its own body stays out of it; the street fighter keeps its guard
+// up, strides as it walks and throws its right.
 #include "gameplay/scene/GameplaySceneRun.h"
+#include "game/gameplay/characters/EnemyAI.h"
 #include "game/gameplay/characters/Granny.h"
 #include "game/gameplay/player/PlayerDetection.h"
 #include "platform/animation/Animator.h"
@@ -114,6 +116,54 @@ TEST(ShippingFigures, TheIntrosMomWalksInOnSwingingLegsAndItsCatSitsThenRunsOff)
   EXPECT_LT(DegreesBetween(cat->transform().localRotation(), platform::Identity()), 1.0f) << "level as it runs";
 }
 
+TEST(ShippingFigures, TheFighterHoldsItsGuardUpStridesAsItWalksAndThrowsItsRightInThePunch) {
+  scenetest::GameplayRun s(Returning());
+  ASSERT_TRUE(s.ok);
+  GameObject* fighter = s.At("StreetFighter");
+  ASSERT_TRUE(fighter);
+  // Posed by hand here: its own choices (it strolls now and then) stay out of the way.
+  fighter->GetComponent<EnemyAI>()->SetEnabled(false);
+  platform::Animator& anim = *fighter->GetComponent<platform::Animator>();
+  GameObject* leftLeg = s.At("StreetFighter/Model/LeftLeg");
+  GameObject* rightElbow = s.At("StreetFighter/Model/RightArm/Elbow");
+  ASSERT_TRUE(leftLeg && rightElbow);
+  // The fists stand up before the chest, above the elbows, whatever it does but punch.
+  auto guardUp = [&](const char* side) {
+    GameObject* elbow = s.At(std::string("StreetFighter/Model/") + side + "Arm/Elbow");
+    GameObject* fist = s.At(std::string("StreetFighter/Model/") + side + "Arm/Elbow/Fist");
+    const Vec3 f = fighter->transform().InverseTransformPoint(fist->transform().position());
+    EXPECT_GT(fist->transform().position().y, elbow->transform().position().y + 0.05f) << side;
+    EXPECT_GT(f.y, 1.1f) << side;
+    EXPECT_GT(f.z, 0.2f) << side << " in front";
+  };
+  s.Seconds(0.3f);
+  ASSERT_EQ(anim.currentStateName(), "Idle");
+  guardUp("Left");
+  guardUp("Right");
+
+  anim.SetBool("Idle", false);
+  anim.SetBool("Walk", true);
+  s.Seconds(0.1f);
+  ASSERT_EQ(anim.currentStateName(), "Walk");
+  EXPECT_GT(Swing(s, leftLeg, 0.8f), 30.0f);
+  guardUp("Left");
+  guardUp("Right");
+
+  anim.SetBool("Walk", false);
+  anim.SetBool("Punch", true);
+  s.Seconds(scenetest::kFrame);
+  ASSERT_EQ(anim.currentStateName(), "Punch");
+  GameObject* fist = s.At("StreetFighter/Model/RightArm/Elbow/Fist");
+  float reach = 0;
+  for (float t = 0; t < 0.6f; t += scenetest::kFrame) {
+    s.world->Step(scenetest::kFrame);
+    reach = std::max(reach, fighter->transform().InverseTransformPoint(fist->transform().position()).z);
+  }
+  EXPECT_GT(reach, 0.55f) << "the arm shoots out straight";
+  EXPECT_GT(Swing(s, rightElbow, 0.6f), 60.0f);
+  guardUp("Left");
+}
+
 // Points on the surface of a unit primitive, as the renderer builds it.
 std::vector<Vec3> SurfacePoints(const std::string& shape) {
   std::vector<Vec3> out;
@@ -224,14 +274,14 @@ TEST(ShippingFigures, EveryFigurePartsModelFillsItsShapesBoxWithNormalsAndPictur
   ASSERT_TRUE(s.ok);
   int parts = 0;
   std::vector<GameObject*> open;
-  for (const char* root : {"Cat", "Mom", "LevelLife", "StartCutScene"}) open.push_back(s.At(root));
+  for (const char* root : {"Cat", "Mom", "LevelLife", "StartCutScene", "StreetFighter"}) open.push_back(s.At(root));
   while (!open.empty()) {
     GameObject* o = open.back();
     open.pop_back();
     for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
     auto* r = o->GetComponent<platform::MeshRenderer>();
     if (!r || !(r->mesh.starts_with("models/Cat.gltf#") || r->mesh.starts_with("models/Mom.gltf#") ||
-                r->mesh.starts_with("models/Walkers.gltf#")))
+                r->mesh.starts_with("models/Walkers.gltf#") || r->mesh.starts_with("models/Fighter.gltf#")))
       continue;
     SCOPED_TRACE(o->Path() + " " + r->mesh);
     auto mesh = platform::Models::Mesh(CATGAME_ASSETS_DIR, r->mesh);
