@@ -174,7 +174,15 @@ void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection
   t.y0 = std::clamp(t.y0, 0, size_);
   t.x1 = std::clamp(t.x1, 0, size_);
   t.y1 = std::clamp(t.y1, 0, size_);
-  if (t.x0 < t.x1 && t.y0 < t.y1) marked_.push_back(t);
+  if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+  // One rectangle around them all: each copy has a fixed cost, and the moving things mostly
+  // gather around the cat.
+  if (marked_.empty()) {
+    marked_.push_back(t);
+    return;
+  }
+  Texels& u = marked_.back();
+  u = {std::min(u.x0, t.x0), std::min(u.y0, t.y0), std::max(u.x1, t.x1), std::max(u.y1, t.y1)};
 }
 
 }  // namespace host
