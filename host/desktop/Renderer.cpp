@@ -20,6 +20,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
 #include <cmath>
 
 namespace host {
@@ -257,6 +259,9 @@ Vec3 BurstDirection(uint32_t seed) {
 
 Renderer::Renderer(std::string assetsDir, std::string fontPath)
     : assetsDir_(std::move(assetsDir)), fontPath_(std::move(fontPath)) {
+  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  shadows_ = ShadowsByDefault(glRenderer ? glRenderer : "", std::getenv("LP_NUM_THREADS"),
+                              std::thread::hardware_concurrency());
   for (int variant = 0; variant < kMeshVariants; ++variant) {
     std::string header = "#version 330 core\n";
     if (variant & kTextured) header += "#define TEXTURED\n";

@@ -40,7 +40,7 @@ class Renderer {
   // Empty, or why the renderer cannot draw (a shader that failed to build).
   const std::string& error() const { return error_; }
 
-  // The sun's shadows, on by default.
+  // The sun's shadows; on by default unless the GL is a software renderer on one thread.
   void SetShadows(bool on);
   bool shadows() const { return shadows_; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace host {
@@ -86,6 +87,14 @@ float RoofOver(Vec3 eye, const Box* boxes, size_t count) {
     roof = std::min(roof, b.lo.y);
   }
   return roof;
+}
+
+bool ShadowsByDefault(std::string_view glRenderer, const char* lpThreads, unsigned cores) {
+  if (glRenderer.find("llvmpipe") == std::string_view::npos && glRenderer.find("softpipe") == std::string_view::npos)
+    return true;
+  if (glRenderer.find("softpipe") != std::string_view::npos) return false;
+  long threads = lpThreads && *lpThreads ? std::strtol(lpThreads, nullptr, 10) : static_cast<long>(cores);
+  return threads >= 2;
 }
 
 namespace {
