@@ -1,7 +1,8 @@
 // The window host's drawing of a frame at 1280 x 720 on Mesa's software renderer (a private Xvfb
 // when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), the
-// shipping gameplay scene as the cat sees it, and the shipping menu. Target: 60 frames per second,
-// so under 16.7 ms.
+// shipping gameplay scene as the cat sees it (standing and in play, with the sun's shadows and
+// without), and the shipping menu. Target: 60 frames per second, so under 16.7 ms, on one
+// renderer thread (LP_NUM_THREADS=1) and on two.
 
 #include "host/Run.h"
 #include "host/desktop/Renderer.h"
@@ -62,9 +63,16 @@ void BuildLevel(World& world) {
   }
 }
 
+// How a case draws: with the sun's shadows or not; with the world standing still (everything
+// settles into merged geometry) or in play, stepped a 60th of a second between frames, untimed.
+struct Drawing {
+  bool shadows = true;
+  bool play = false;
+};
+
 // Draws frames of a world that `build` fills, in a window of its own; `name` names its picture.
 template <class Build>
-void RenderFrames(benchmark::State& state, const std::string& name, Build build, bool shadows = true) {
+void RenderFrames(benchmark::State& state, const std::string& name, Build build, Drawing drawing = {}) {
   std::unique_ptr<host::VirtualDisplay> display;
   const char* shown = std::getenv("DISPLAY");
   std::string error;
@@ -97,15 +105,20 @@ void RenderFrames(benchmark::State& state, const std::string& name, Build build,
   double cpu = 0;
   {
     host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    renderer.SetShadows(shadows);
-    double start = processSeconds();
+    renderer.SetShadows(drawing.shadows);
     for (auto _ : state) {
+      if (drawing.play) {
+        state.PauseTiming();
+        world->Step(1.0f / 60);
+        state.ResumeTiming();
+      }
+      double start = processSeconds();
       renderer.BeginFrame(window->DrawableSize());
       renderer.DrawScene(*world);
       renderer.DrawUi(*world, nullptr);
       renderer.Finish();
+      cpu += processSeconds() - start;
     }
-    cpu = processSeconds() - start;
     // RENDER_BENCH_SHOTS=<folder>: the last frame of each case, for a look at what was measured.
     if (const char* shots = std::getenv("RENDER_BENCH_SHOTS"); shots && *shots)
       host::WritePng(std::string(shots) + "/" + name + ".png", renderer.ReadPixels());
@@ -156,9 +169,25 @@ BENCHMARK(BM_RenderGameplayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->
 void BM_RenderGameplaySceneWithoutShadows(benchmark::State& state) {
   RenderFrames(
       state, "RenderGameplaySceneWithoutShadows",
-      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, false);
+      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, {.shadows = false});
 }
 BENCHMARK(BM_RenderGameplaySceneWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The gameplay scene in play: Mom, the walkers and the bursts move, drawn one by one and casting
+// over the kept shadows.
+void BM_RenderGameplaySceneInPlay(benchmark::State& state) {
+  RenderFrames(
+      state, "RenderGameplaySceneInPlay",
+      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, {.play = true});
+}
+BENCHMARK(BM_RenderGameplaySceneInPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderGameplaySceneInPlayWithoutShadows(benchmark::State& state) {
+  RenderFrames(
+      state, "RenderGameplaySceneInPlayWithoutShadows",
+      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, {.shadows = false, .play = true});
+}
+BENCHMARK(BM_RenderGameplaySceneInPlayWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_RenderMenuScene(benchmark::State& state) {
   RenderFrames(state, "RenderMenuScene", [](std::string& error) { return ShippingScene("MainMenu", error); });

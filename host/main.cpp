@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
                  "Window: render --seconds of game time, write the last frame to this PNG; with --scenario: "
                  "after the last step");
   app.add_flag("--frame-times", showFrameTime, "Window: show the frame-time overlay from the start (F2 toggles it)");
-  bool noShadows = false;
-  app.add_flag("--no-shadows", noShadows, "Window: draw the scene without the sun's shadows");
+  std::string shadows = "auto";
+  app.add_option("--shadows", shadows,
+                 "Window: the sun's shadows: on, off, or auto (on unless drawn in software on one thread)")
+      ->check(CLI::IsMember({"auto", "on", "off"}));
   CLI11_PARSE(app, argc, argv);
 
   host::StderrLevel level = host::StderrLevel::Info;
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
     // A screenshot without a time is taken after two seconds, never after an endless run.
     desktop.seconds = !screenshot.empty() && seconds < 0 ? 2 : seconds;
     desktop.showFrameTime = showFrameTime;
-    desktop.shadows = !noShadows;
+    if (shadows != "auto") desktop.shadows = shadows == "on";
     int code = host::RunDesktop(w, desktop);
     w.Quit();
     if (auto* p = w.Get<platform::Preferences>()) p->Save();

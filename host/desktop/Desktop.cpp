@@ -62,7 +62,7 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     return 1;
   }
   auto renderer = std::make_unique<Renderer>(options.assetsDir, options.fontPath);
-  renderer->SetShadows(options.shadows);
+  if (options.shadows) renderer->SetShadows(*options.shadows);
   if (!renderer->error().empty()) {
     platform::Log::Errorf("desktop: {}", renderer->error());
     return 1;

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -13,7 +14,7 @@ struct DesktopOptions {
   bool vsync = true;
   bool showFrameTime = false;  // the frame-time overlay at start (F2 toggles it)
   bool showInspector = false;  // the inspector at start (F1 toggles it)
-  bool shadows = true;         // the sun's shadows
+  std::optional<bool> shadows;  // the sun's shadows; unset: as the renderer finds best
   std::string assetsDir = "assets";
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "catgame";

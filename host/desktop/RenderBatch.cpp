@@ -56,11 +56,13 @@ bool SettleTracker::Settled(const void* object, uint64_t look, uint64_t frame) {
   auto [it, added] = seen_.try_emplace(object, Seen{look, frame, frame});
   Seen& s = it->second;
   s.last = frame;
+  const uint64_t still = frames_ << s.wakes;
   if (!added && s.look != look) {
+    if (frame - s.since >= still) s.wakes = std::min(s.wakes + 1, 4);
     s.look = look;
     s.since = frame;
   }
-  return frame - s.since >= frames_;
+  return frame - s.since >= (frames_ << s.wakes);
 }
 
 void SettleTracker::ForgetBefore(uint64_t frame) {

@@ -33,7 +33,9 @@ class Frustum {
 };
 
 // Tells apart what stays put from what moves: an object counts as settled once its placement and
-// look have stayed the same for `frames` frames. A change makes it restless again.
+// look have stayed the same for `frames` frames. A change makes it restless again, and each time
+// a settled object wakes it must stay still twice as long as before (up to 16 times), so that a
+// figure that pauses now and then does not send the merged geometry to be rebuilt at every pause.
 class SettleTracker {
  public:
   explicit SettleTracker(uint64_t frames) : frames_(frames) {}
@@ -46,6 +48,7 @@ class SettleTracker {
     uint64_t look = 0;
     uint64_t since = 0;
     uint64_t last = 0;
+    int wakes = 0;  // times it moved after having settled
   };
   uint64_t frames_;
   std::unordered_map<const void*, Seen> seen_;

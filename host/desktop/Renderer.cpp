@@ -21,6 +21,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
 #include <cmath>
 
 namespace host {
@@ -258,6 +260,9 @@ Vec3 BurstDirection(uint32_t seed) {
 
 Renderer::Renderer(std::string assetsDir, std::string fontPath)
     : assetsDir_(std::move(assetsDir)), fontPath_(std::move(fontPath)) {
+  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  shadows_ = ShadowsByDefault(glRenderer ? glRenderer : "", std::getenv("LP_NUM_THREADS"),
+                              std::thread::hardware_concurrency());
   for (int variant = 0; variant < kMeshVariants; ++variant) {
     std::string header = "#version 330 core\n";
     if (variant & kTextured) header += "#define TEXTURED\n";
@@ -526,25 +531,44 @@ constexpr float kChunkCell = 6;
 
 void Renderer::SplitStatic() {
   dynamic_.clear();
-  std::vector<BatchPart> parts;
-  uint64_t hash = HashBytes("static", 6);
+  settled_.clear();
+  size_t kept = 0;  // merged last time, and still settled as it was then
   for (const SceneItem& item : scene_) {
     bool opaque = item.color.a >= 0.999f && !seeThrough_.contains(item.texture);
     bool candidate = item.object && item.lit && !item.hull && opaque;
     if (candidate) {
       uint64_t look = LookOf(item.mesh, item.texture, item.emission, item.color, item.model, item.uvScale);
       if (settle_.Settled(item.object, look, frame_)) {
-        hash = HashBytes(&look, sizeof look, hash);
-        parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds, item.uvScale});
+        auto it = merged_.find(item.object);
+        bool inChunks = it != merged_.end() && it->second == look;
+        kept += inChunks ? 1 : 0;
+        settled_.push_back({&item, look, inChunks});
         continue;
       }
     }
     dynamic_.push_back(&item);
   }
   settle_.ForgetBefore(frame_);
-  if (hash != staticHash_) {
-    staticHash_ = hash;
+  // Something merged that moved or went must leave the chunks at once; what settled since waits
+  // for the next merge, drawn one by one meanwhile, so a scene whose things come to rest one after
+  // another is not merged again frame after frame.
+  constexpr uint64_t kMergeEvery = 30;
+  const bool changed = kept != merged_.size();
+  const bool waiting = settled_.size() > kept;
+  if (changed || (waiting && (staticGeneration_ == 0 || frame_ - mergedAt_ >= kMergeEvery))) {
+    std::vector<BatchPart> parts;
+    merged_.clear();
+    for (const Settled& s : settled_) {
+      const SceneItem& item = *s.item;
+      parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds, item.uvScale});
+      merged_[item.object] = s.look;
+    }
     RebuildChunks(parts);
+    mergedAt_ = frame_;
+    ++staticGeneration_;
+  } else if (waiting) {
+    for (const Settled& s : settled_)
+      if (!s.inChunks) dynamic_.push_back(s.item);
   }
 }
 
@@ -700,7 +724,7 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   const Frustum& column = shadowColumn_;
   const glm::mat4 identity(1);
 
-  uint64_t key = HashBytes(&staticHash_, sizeof staticHash_, shadowRegion_.key);
+  uint64_t key = HashBytes(&staticGeneration_, sizeof staticGeneration_, shadowRegion_.key);
   key = HashBytes(&finiteRoof, sizeof finiteRoof, key);
   if (key != cachedShadowKey_) {
     cachedShadowKey_ = key;

@@ -40,7 +40,7 @@ class Renderer {
   // Empty, or why the renderer cannot draw (a shader that failed to build).
   const std::string& error() const { return error_; }
 
-  // The sun's shadows, on by default.
+  // The sun's shadows; on by default unless the GL is a software renderer on one thread.
   void SetShadows(bool on);
   bool shadows() const { return shadows_; }
 
@@ -192,7 +192,16 @@ class Renderer {
   std::vector<SceneItem> scene_;
   std::vector<const SceneItem*> dynamic_;  // drawn one by one: what moves or is seen through
   std::vector<GpuChunk> chunks_;
-  uint64_t staticHash_ = 0;
+  // What is in the chunks: each merged object's look when it was merged, and when that was.
+  std::unordered_map<const platform::GameObject*, uint64_t> merged_;
+  uint64_t mergedAt_ = 0;
+  uint64_t staticGeneration_ = 0;  // counts the merges
+  struct Settled {
+    const SceneItem* item;
+    uint64_t look;
+    bool inChunks;
+  };
+  std::vector<Settled> settled_;
   SettleTracker settle_{10};
   std::unordered_set<unsigned> seeThrough_;  // textures with alpha below one somewhere
   std::vector<Draw> draws_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace host {
@@ -86,6 +87,14 @@ float RoofOver(Vec3 eye, const Box* boxes, size_t count) {
     roof = std::min(roof, b.lo.y);
   }
   return roof;
+}
+
+bool ShadowsByDefault(std::string_view glRenderer, const char* lpThreads, unsigned cores) {
+  if (glRenderer.find("llvmpipe") == std::string_view::npos && glRenderer.find("softpipe") == std::string_view::npos)
+    return true;
+  if (glRenderer.find("softpipe") != std::string_view::npos) return false;
+  long threads = lpThreads && *lpThreads ? std::strtol(lpThreads, nullptr, 10) : static_cast<long>(cores);
+  return threads >= 2;
 }
 
 namespace {
@@ -174,7 +183,15 @@ void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection
   t.y0 = std::clamp(t.y0, 0, size_);
   t.x1 = std::clamp(t.x1, 0, size_);
   t.y1 = std::clamp(t.y1, 0, size_);
-  if (t.x0 < t.x1 && t.y0 < t.y1) marked_.push_back(t);
+  if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+  // One rectangle around them all: each copy has a fixed cost, and the moving things mostly
+  // gather around the cat.
+  if (marked_.empty()) {
+    marked_.push_back(t);
+    return;
+  }
+  Texels& u = marked_.back();
+  u = {std::min(u.x0, t.x0), std::min(u.y0, t.y0), std::max(u.x1, t.x1), std::max(u.y1, t.y1)};
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -34,6 +35,11 @@ float RoofOver(platform::Vec3 eye, const Box* boxes, size_t count);
 // The box around `local` once placed by `model`.
 Box PlacedBox(const Box& local, const glm::mat4& model);
 Box BoxOf(const ShapeMesh& mesh);
+
+// Whether the sun's shadows are drawn unless asked otherwise: yes, but not on Mesa's software
+// renderer when it draws on a single thread (`lpThreads`: its LP_NUM_THREADS, or null; `cores`
+// else), where they would cost the frame rate.
+bool ShadowsByDefault(std::string_view glRenderer, const char* lpThreads, unsigned cores);
 
 // Two depth targets of `size` squared: the cached depth of what stays put, and the live one the
 // scene reads, which starts each frame as a copy of the cache and gets what moves drawn over it.

@@ -82,15 +82,17 @@ void FixWinding(ShapeMesh& m) {
 
 ShapeMesh BuildShape(std::string_view shape) {
   ShapeMesh m;
+  // Round enough for lighting per corner; every triangle is shaded and shadowed in software.
   constexpr int kSegments = 24;
+  constexpr int kRoundSegments = 16;  // spheres and capsules: the figures are made of them
   if (shape == "sphere") {
-    AddLathe(m, HemisphereRings(0, true, 8, 1, 0.5f), kSegments);
-    AddLathe(m, HemisphereRings(0, false, 8, 0.5f, 0), kSegments);
+    AddLathe(m, HemisphereRings(0, true, 6, 1, 0.5f), kRoundSegments);
+    AddLathe(m, HemisphereRings(0, false, 6, 0.5f, 0), kRoundSegments);
   } else if (shape == "capsule") {
-    std::vector<Ring> rings = HemisphereRings(0.5f, true, 6, 1, 0.75f);
-    std::vector<Ring> lower = HemisphereRings(-0.5f, false, 6, 0.25f, 0);
+    std::vector<Ring> rings = HemisphereRings(0.5f, true, 5, 1, 0.75f);
+    std::vector<Ring> lower = HemisphereRings(-0.5f, false, 5, 0.25f, 0);
     rings.insert(rings.end(), lower.begin(), lower.end());
-    AddLathe(m, rings, kSegments);
+    AddLathe(m, rings, kRoundSegments);
   } else if (shape == "cylinder") {
     AddLathe(m, {{1, 0.5f, 0, 1, 1}, {-1, 0.5f, 0, 1, 0}}, kSegments);
     AddDisc(m, 1, 0.5f, true, kSegments);

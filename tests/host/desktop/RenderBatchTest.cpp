@@ -46,13 +46,21 @@ TEST(SettleTracker, SettlesAfterStillFramesAndWakesOnChange) {
   EXPECT_FALSE(t.Settled(&a, 1, 2));
   EXPECT_FALSE(t.Settled(&a, 1, 3));
   EXPECT_TRUE(t.Settled(&a, 1, 4));
-  EXPECT_FALSE(t.Settled(&a, 2, 5));  // moved
-  EXPECT_FALSE(t.Settled(&a, 2, 7));
-  EXPECT_TRUE(t.Settled(&a, 2, 8));
+  // Woken once it had settled, it must now stay still twice as long.
+  EXPECT_FALSE(t.Settled(&a, 2, 5));
+  EXPECT_FALSE(t.Settled(&a, 2, 8));
+  EXPECT_TRUE(t.Settled(&a, 2, 11));
+  EXPECT_FALSE(t.Settled(&a, 3, 12));
+  EXPECT_FALSE(t.Settled(&a, 3, 23));
+  EXPECT_TRUE(t.Settled(&a, 3, 24));
+  // Moving before it settles is no wake: the wait stays as it was.
+  EXPECT_FALSE(t.Settled(&b, 1, 30));
+  EXPECT_FALSE(t.Settled(&b, 2, 31));
+  EXPECT_TRUE(t.Settled(&b, 2, 34));
   // Something not seen for a while is forgotten, and starts over when it comes back.
-  EXPECT_FALSE(t.Settled(&b, 9, 8));
-  t.ForgetBefore(9);
-  EXPECT_FALSE(t.Settled(&b, 9, 11));
+  t.ForgetBefore(35);
+  EXPECT_FALSE(t.Settled(&b, 2, 36));
+  EXPECT_TRUE(t.Settled(&b, 2, 39));
 }
 
 TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {

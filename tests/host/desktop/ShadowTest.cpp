@@ -88,18 +88,24 @@ TEST_F(WindowShadows, ABoxDarkensTheFloorUnderItOnlyWithShadowsOn) {
   }
 }
 
+// Moved while it is drawn one by one, or once it has settled into the merged geometry and its
+// shadow into the kept depth.
 TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
-  platform::World world;
-  Room room = BuildRoom(world, false);
-  const Vec3 step(-4, 0, 0);
-  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
-    if (frame == 1) room.box->transform().SetPosition(room.box->transform().position() + step);
-  });
-  ASSERT_EQ(image.width, 1280);
-  int left = Brightness(image, *room.camera, room.under);
-  int now = Brightness(image, *room.camera, room.under + step);
-  EXPECT_LT(now, Brightness(image, *room.camera, room.beside) - 60);
-  EXPECT_NEAR(left, Brightness(image, *room.camera, room.beside), 6) << "no shadow stays where the box was";
+  for (auto [moveAfter, seconds] : {std::pair{1, 0.1}, std::pair{15, 0.6}}) {
+    SCOPED_TRACE(moveAfter);
+    seconds_ = seconds;
+    platform::World world;
+    Room room = BuildRoom(world, false);
+    const Vec3 step(-4, 0, 0);
+    RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
+      if (frame == moveAfter) room.box->transform().SetPosition(room.box->transform().position() + step);
+    });
+    ASSERT_EQ(image.width, 1280);
+    int left = Brightness(image, *room.camera, room.under);
+    int now = Brightness(image, *room.camera, room.under + step);
+    EXPECT_LT(now, Brightness(image, *room.camera, room.beside) - 60);
+    EXPECT_NEAR(left, Brightness(image, *room.camera, room.beside), 6) << "no shadow stays where the box was";
+  }
 }
 
 }  // namespace
