@@ -423,6 +423,11 @@ void World::WalkRoots(bool kept, size_t from, const PerFramePass& pass) {
 static_assert(Component::kCollisionEnter == 1u << static_cast<int>(World::ContactEvent::CollisionEnter) &&
               Component::kTriggerExit == 1u << static_cast<int>(World::ContactEvent::TriggerExit));
 
+bool World::WantsContact(const GameObject& receiver, ContactEvent event) {
+  const uint8_t wanted = static_cast<uint8_t>(1u << static_cast<int>(event));
+  return (receiver.contactCallbacks_ & wanted) && receiver.activeInHierarchy_ && !receiver.destroyPending_;
+}
+
 void World::SendContact(GameObject& receiver, ContactEvent event, const Contact& contact) {
   const uint8_t wanted = static_cast<uint8_t>(1u << static_cast<int>(event));
   if (!(receiver.contactCallbacks_ & wanted) || !receiver.activeInHierarchy_ || receiver.destroyPending_) return;

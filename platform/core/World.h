@@ -190,6 +190,8 @@ class World {
   // Contact and press callbacks, to the components that may receive them.
   enum class ContactEvent { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
   void SendContact(GameObject& receiver, ContactEvent event, const Contact& contact);
+  // Whether SendContact would call anything on the object (so the contact need not be built).
+  static bool WantsContact(const GameObject& receiver, ContactEvent event);
   void SendPress(GameObject& receiver);
 
   // ---- For GameObject and Component ----

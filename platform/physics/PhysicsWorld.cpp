@@ -908,6 +908,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                    const Ref<Collider>& other, Vec3 point, Vec3 normal, Vec3 relativeVelocity) {
     Collider* mine = self.get();
     if (!mine) return;
+    Rigidbody* body = rb.get();
+    // Most contacts are of walls and floors that listen to none.
+    if (!World::WantsContact(mine->gameObject(), event) && !(body && World::WantsContact(body->gameObject(), event)))
+      return;
     Contact contact;
     if (Collider* o = other.get()) {
       contact.gameObject = Ref<GameObject>(&o->gameObject());
@@ -916,7 +920,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     contact.point = point;
     contact.normal = normal;
     contact.relativeVelocity = relativeVelocity;
-    Rigidbody* body = rb.get();
     Ref<GameObject> rbObject =
         body && &body->gameObject() != &mine->gameObject() ? Ref<GameObject>(&body->gameObject()) : Ref<GameObject>();
     world.SendContact(mine->gameObject(), event, contact);
