@@ -14,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,34 @@ TEST(ShippingMenuScene, IsBuildIndexOneAndPlaysWithoutAnErrorOnAFirstRunAndForAR
     s.Seconds(1);
     ExpectQuiet(s.log);
   }
+}
+
+// A returning player's coins show at once on the start screen, in both shops over their previews,
+// and again after the wheel has paid, not the counter's "0" from the scene.
+TEST(ShippingMenuScene, TheCoinBarShowsTheStoredCoinsAtTheStartInBothShopsAndAfterTheWheel) {
+  MenuScene s({{"CatCoins", 900}, {"FirstSelection", 1}});
+  ASSERT_TRUE(s.ok);
+  s.Seconds(0.2f);
+  platform::GameObject* bar = s.At("MenuCanvas/CoinBar");
+  ASSERT_TRUE(bar && s.At("MenuCanvas/CoinBar/Count"));
+  auto coins = [&] { return s.At("MenuCanvas/CoinBar/Count")->GetComponent<platform::Text>()->text; };
+  EXPECT_EQ(coins(), "900");
+  for (std::string shop : {"CatSkins", "MomLooks"}) {
+    SCOPED_TRACE(shop);
+    s.Press("MenuCanvas/HomeScreen/" + shop + "Button");
+    s.Seconds(3);
+    EXPECT_TRUE(bar->activeInHierarchy());
+    EXPECT_FALSE(s.At("MenuCanvas/HomeScreen")->activeInHierarchy());
+    EXPECT_EQ(coins(), "900");
+    s.Press("MenuCanvas/" + shop + "/Content/BackButton");
+  }
+  s.Press("MenuCanvas/HomeScreen/SpinButton");
+  s.Press("MenuCanvas/SpinWheelPanel/SpinButton");
+  s.Seconds(10);
+  s.Press("MenuCanvas/SpinWheelPanel/CloseButton");
+  const int paid = s.world->Get<platform::Preferences>()->GetInt("CatCoins");
+  EXPECT_GT(paid, 900);
+  EXPECT_EQ(coins(), std::to_string(paid));
 }
 
 TEST(ShippingMenuScene, HoldsTheGameplaySceneOwnCatAndMomMaterials) {
