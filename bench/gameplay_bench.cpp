@@ -594,9 +594,10 @@ void BM_ChaseFrameGameVersusBareLibraries(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseFrameGameVersusBareLibraries)->Unit(benchmark::kMicrosecond);
 
-// Game time against wall time for the headless host's frame loop: ten minutes of play at the
-// default frame time, Mom chasing (target: at least 1,000 times real time).
-void BM_HeadlessTenMinutesOfPlay(benchmark::State& state) {
+// Ten minutes of game time at the default frame time, stepped by `frame` on a fresh chase; the
+// counter is game time over wall time.
+template <typename Frame>
+void TenMinutes(benchmark::State& state, Frame frame) {
   platform::LogCapture quiet;
   for (auto _ : state) {
     state.PauseTiming();
@@ -605,37 +606,33 @@ void BM_HeadlessTenMinutesOfPlay(benchmark::State& state) {
       state.SkipWithError("the gameplay scene did not load into a chase");
       return;
     }
+    auto step = frame(w);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 600 * 60; ++frame) {
-      GameManager::instance->SurvivalTime = 20;
-      w.world->Step(kFrame);
-      if (w.NeedsReset()) w.Reset();
-    }
+    for (int i = 0; i < 600 * 60; ++i) step();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["x_real_time"] = 600.0 / wall;
   }
+}
+
+// The headless host's frame loop, Mom chasing (target: at least 1,000 times real time).
+void BM_HeadlessTenMinutesOfPlay(benchmark::State& state) {
+  TenMinutes(state, [](ChaseWorld& w) {
+    return [&w] {
+      GameManager::instance->SurvivalTime = 20;
+      w.world->Step(kFrame);
+      if (w.NeedsReset()) w.Reset();
+    };
+  });
 }
 BENCHMARK(BM_HeadlessTenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The same ten minutes for the bare libraries alone: the ceiling of the headless speed for this
 // world, whatever the platform and the game add.
 void BM_HeadlessTenMinutesOfTheBareLibraries(benchmark::State& state) {
-  platform::LogCapture quiet;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ChaseWorld w;
-    if (!w.ok) {
-      state.SkipWithError("the gameplay scene did not load into a chase");
-      return;
-    }
-    BareChase bare(w);
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 600 * 60; ++frame) bare.Frame(kFrame);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["x_real_time"] = 600.0 / wall;
-  }
+  TenMinutes(state, [](ChaseWorld& w) {
+    return [bare = std::make_shared<BareChase>(w)] { bare->Frame(kFrame); };
+  });
 }
 BENCHMARK(BM_HeadlessTenMinutesOfTheBareLibraries)->Unit(benchmark::kSecond)->Iterations(1);
 
