@@ -78,6 +78,16 @@ const std::vector<AnimationClip::Write>& AnimationClip::Writes() const {
     into->bindings.push_back(i);
     if (b.property == AnimatedProperty::Active) barrier = writes_.size();
   }
+  for (Write& w : writes_) {
+    w.still = Group(w.first) != 3;
+    for (size_t i : w.bindings) {
+      const AnimationCurve* c = curves[i].curve.get();
+      w.still = w.still && c && !c->keys.empty() &&
+                std::all_of(c->keys.begin(), c->keys.end(), [&](const AnimationCurve::Key& k) {
+                  return k.value == c->keys.front().value && k.inTangent == 0 && k.outTangent == 0;
+                });
+    }
+  }
   writesFor_ = curves.size();
   return writes_;
 }
@@ -90,10 +100,13 @@ void AnimationClip::Sample(GameObject& root, float time) const {
 void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const {
   const std::vector<Write>& writes = Writes();
   const uint64_t hierarchy = root.world().hierarchyVersion();
-  if (targets.root != &root || targets.hierarchy != hierarchy || targets.objects.size() != writes.size()) {
+  if (targets.clip != this || targets.root != &root || targets.hierarchy != hierarchy ||
+      targets.objects.size() != writes.size()) {
+    targets.clip = this;
     targets.root = &root;
     targets.hierarchy = hierarchy;
     targets.objects.clear();
+    targets.posed.assign(writes.size(), UINT64_MAX);
     for (const Write& w : writes) {
       const std::string& path = curves[w.bindings.front()].path;
       targets.objects.push_back(path.empty() ? &root : root.FindChild(path));
@@ -112,15 +125,19 @@ void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const
       if (target->activeSelf() != active) target->SetActive(active);
       continue;
     }
+    // A still pose written once stays until something else moves the object.
+    if (write.still && targets.posed[w] == t.version()) continue;
     const Vec3 was = group == 0 ? t.localPosition() : group == 1 ? t.localEulerAngles() : t.localScale();
     Vec3 value = was;
     bool any = false;
     for (size_t i : write.bindings) {
       const AnimationCurveBinding& b = curves[i];
       if (!b.curve) continue;
-      value[static_cast<int>(b.property) - group * 3] = b.curve->Evaluate(time);
+      value[static_cast<int>(b.property) - group * 3] =
+          write.still ? b.curve->keys.front().value : b.curve->Evaluate(time);
       any = true;
     }
+    if (write.still) targets.posed[w] = t.version();  // updated below if it writes
     if (!any || value == was) continue;
     if (group == 0) {
       t.SetLocalPosition(value);
@@ -134,6 +151,7 @@ void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const
     } else {
       t.SetLocalScale(value);
     }
+    if (write.still) targets.posed[w] = t.version();
   }
 }
 
@@ -172,6 +190,7 @@ void FireAnimationEvent(GameObject& object, const AnimationEvent& event, std::st
 
 void ClipPlayer::Start(std::shared_ptr<const AnimationClip> clip) {
   clip_ = std::move(clip);
+  targets_ = {};
   time_ = 0;
   atStart_ = true;
   ++generation_;
@@ -179,6 +198,7 @@ void ClipPlayer::Start(std::shared_ptr<const AnimationClip> clip) {
 
 void ClipPlayer::Clear() {
   clip_.reset();
+  targets_ = {};
   time_ = 0;
   atStart_ = true;
   ++generation_;

@@ -60,9 +60,11 @@ class AnimationClip final : public Asset {
 
   // What Sample finds of each write's object, kept by a player between frames.
   struct Targets {
+    const AnimationClip* clip = nullptr;
     const GameObject* root = nullptr;
     uint64_t hierarchy = 0;
     std::vector<GameObject*> objects;
+    std::vector<uint64_t> posed;  // the transform's version once a still write was made
   };
   void Sample(GameObject& root, float time, Targets& targets) const;
   // Empty, or what is wrong with the clip.
@@ -75,6 +77,7 @@ class AnimationClip final : public Asset {
   struct Write {
     AnimatedProperty first;
     std::vector<size_t> bindings;
+    bool still = false;  // every curve of it holds one value (made once; keys edited later are not seen)
   };
   mutable std::vector<Write> writes_;
   mutable size_t writesFor_ = SIZE_MAX;  // curves.size() when writes_ was made

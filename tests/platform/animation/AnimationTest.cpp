@@ -115,6 +115,20 @@ TEST(Animation, PathsAreFoundAgainWhenTheHierarchyChangesAndStillPosesWriteNothi
   EXPECT_EQ(third->transform().localPosition().y, 1) << "a child waiting to go is passed over";
   world.Step(0.1f);
   EXPECT_EQ(third->transform().localPosition().y, 1);
+  third->transform().SetLocalPosition({0, 4, 0});
+  world.Step(0.1f);
+  EXPECT_EQ(third->transform().localPosition().y, 1) << "a still pose is written again once something moved it";
+
+  // Another clip with as many writes finds its own paths.
+  auto other = std::make_shared<AnimationClip>("Raise");
+  other->length = 1;
+  other->AddCurve("Hand", AnimatedProperty::PositionY, {{0, 2}, {1, 2}});
+  other->AddCurve("Hand", AnimatedProperty::RotationX, {{0, 0}, {1, 0}});
+  GameObject* hand = world.CreateObject("Hand", root);
+  animation->clip = other;
+  animation->Play();
+  world.Step(0.1f);
+  EXPECT_EQ(hand->transform().localPosition().y, 2);
 }
 
 TEST(Animation, WaitsForPlayWithoutPlayAutomaticallyAndPlayRestarts) {
