@@ -107,6 +107,7 @@ void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const
     targets.hierarchy = hierarchy;
     targets.objects.clear();
     targets.posed.assign(writes.size(), UINT64_MAX);
+    targets.values.assign(writes.size(), Vec3(0));
     for (const Write& w : writes) {
       const std::string& path = curves[w.bindings.front()].path;
       targets.objects.push_back(path.empty() ? &root : root.FindChild(path));
@@ -125,33 +126,37 @@ void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const
       if (target->activeSelf() != active) target->SetActive(active);
       continue;
     }
-    // A still pose written once stays until something else moves the object.
-    if (write.still && targets.posed[w] == t.version()) continue;
-    const Vec3 was = group == 0 ? t.localPosition() : group == 1 ? t.localEulerAngles() : t.localScale();
+    // What this write left is known while nothing else has moved the object since: a still pose
+    // is not written again, and a rotation goes on from the angles written, not ones read back
+    // from it (-20 reads 340).
+    const bool known = targets.posed[w] == t.version();
+    if (write.still && known) continue;
+    const Vec3 was = known        ? targets.values[w]
+                     : group == 0 ? t.localPosition()
+                     : group == 1 ? t.localEulerAngles()
+                                  : t.localScale();
     Vec3 value = was;
-    bool any = false;
     for (size_t i : write.bindings) {
       const AnimationCurveBinding& b = curves[i];
-      if (!b.curve) continue;
-      value[static_cast<int>(b.property) - group * 3] =
-          write.still ? b.curve->keys.front().value : b.curve->Evaluate(time);
-      any = true;
+      if (b.curve)
+        value[static_cast<int>(b.property) - group * 3] =
+            write.still ? b.curve->keys.front().value : b.curve->Evaluate(time);
     }
-    if (write.still) targets.posed[w] = t.version();  // updated below if it writes
-    if (!any || value == was) continue;
-    if (group == 0) {
-      t.SetLocalPosition(value);
-    } else if (group == 1) {
-      // The angles read back from a rotation are not always the ones written (-20 reads 340).
-      const Quat q = glm::normalize(FromEuler(value));
-      const Quat now = t.localRotation();
-      const float sign = glm::dot(q, now) < 0 ? -1.0f : 1.0f;
-      const Vec4 apart = glm::abs(Vec4(q.x, q.y, q.z, q.w) - sign * Vec4(now.x, now.y, now.z, now.w));
-      if (std::max({apart.x, apart.y, apart.z, apart.w}) > 1e-6f) t.SetLocalRotation(q);
-    } else {
-      t.SetLocalScale(value);
+    if (value != was) {
+      if (group == 0) {
+        t.SetLocalPosition(value);
+      } else if (group == 1) {
+        const Quat q = glm::normalize(FromEuler(value));
+        const Quat now = t.localRotation();
+        const float sign = glm::dot(q, now) < 0 ? -1.0f : 1.0f;
+        const Vec4 apart = glm::abs(Vec4(q.x, q.y, q.z, q.w) - sign * Vec4(now.x, now.y, now.z, now.w));
+        if (std::max({apart.x, apart.y, apart.z, apart.w}) > 1e-6f) t.SetLocalRotation(q);
+      } else {
+        t.SetLocalScale(value);
+      }
     }
-    if (write.still) targets.posed[w] = t.version();
+    targets.posed[w] = t.version();
+    targets.values[w] = value;
   }
 }
 

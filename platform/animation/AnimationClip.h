@@ -64,7 +64,8 @@ class AnimationClip final : public Asset {
     const GameObject* root = nullptr;
     uint64_t hierarchy = 0;
     std::vector<GameObject*> objects;
-    std::vector<uint64_t> posed;  // the transform's version once a still write was made
+    std::vector<uint64_t> posed;  // each write's object's transform version after it
+    std::vector<Vec3> values;     // and what the write left there
   };
   void Sample(GameObject& root, float time, Targets& targets) const;
   // Empty, or what is wrong with the clip.
