@@ -131,6 +131,27 @@ TEST(Animation, PathsAreFoundAgainWhenTheHierarchyChangesAndStillPosesWriteNothi
   EXPECT_EQ(hand->transform().localPosition().y, 2);
 }
 
+// An arm swung past the vertical by one axis keeps the other two where the clip left them: read
+// back from the rotation, 100 degrees about x is 80 with y and z turned half round.
+TEST(Animation, ASwingPastNinetyDegreesOnOneAxisStaysOnThatAxis) {
+  World world;
+  GameObject* arm;
+  {
+    World::Construction c(world);
+    GameObject* root = world.CreateObject("Figure");
+    arm = world.CreateObject("Arm", root);
+    auto clip = std::make_shared<AnimationClip>("WindUp");
+    clip->length = 1;
+    clip->AddCurve("Arm", AnimatedProperty::RotationX, {{0, 100, 40, 40}, {1, 140, 40, 40}});
+    root->AddComponent<Animation>()->clip = clip;
+  }
+  for (int i = 1; i <= 5; ++i) {
+    world.Step(0.1f);
+    const Quat want = FromEuler({100 + 40 * 0.1f * i, 0, 0});
+    EXPECT_GT(std::abs(glm::dot(arm->transform().localRotation(), want)), 0.99999f) << "frame " << i;
+  }
+}
+
 TEST(Animation, WaitsForPlayWithoutPlayAutomaticallyAndPlayRestarts) {
   House house(false);
   house.Frames(3);
