@@ -44,8 +44,9 @@ ShadowRegion FitShadowRegion(Vec3 eye, Vec3 forward, Vec3 light, float side, flo
 
   ShadowRegion region;
   region.viewProjection = m;
-  // To texture space, the compared depth moved a few centimetres toward the sun.
-  constexpr float kBias = 0.04f;
+  // To texture space, the compared depth moved a centimetre toward the sun: the scene also looks up
+  // out along grazed faces' normals, and a thicker bias would lift thin things' shadows off the floor.
+  constexpr float kBias = 0.012f;
   glm::mat4 toTexture(0.5f);
   toTexture[3] = Vec4(0.5f, 0.5f, 0.5f - 0.5f * kBias / depth, 1);
   region.lookup = toTexture * m;
