@@ -54,9 +54,11 @@ uniform float uTwoSided;
 uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform vec3 uBounce;
 uniform vec3 uSunColor;
 uniform vec2 uUvScale;
 uniform mat4 uShadowLookup;
+uniform float uShadowOffset;
 out vec2 vUv;
 // The colour as the sky and floor light it (with its alpha), and what the sun adds.
 out vec4 vAmbient;
@@ -76,11 +78,18 @@ void main() {
   // A two-sided face seen from behind is lit as its back; over a flat face the sign is the same
   // at every corner.
   if (uTwoSided > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
-  vec3 ambient = mix(vec3(1.0), mix(uGround, uSky, 0.5 + 0.5 * n.y), uLit);
+  // A face turned down sees the floor and the light the sunlit floor throws back up, so a white
+  // ceiling reads lighter than a floor in the shade; upward and sideways stay sky and floor.
+  vec3 side = 0.5 * (uGround + uSky);
+  vec3 hemisphere = n.y >= 0.0 ? mix(side, uSky, n.y) : mix(side, uBounce, -n.y);
+  vec3 ambient = mix(vec3(1.0), hemisphere, uLit);
   vAmbient = vec4(color.rgb * ambient, color.a);
   vSun = color.rgb * uSunColor * (max(dot(n, -uLight), 0.0) * uLit);
 #ifdef SHADOWED
-  vShadow = (uShadowLookup * world).xyz;
+  // Looked up out along the normal, the farther the more the sun grazes the face: a curved face
+  // then meets the depth beyond it rather than its own, and no bias needs to be thick.
+  float facing = clamp(dot(n, -uLight), 0.0, 1.0);
+  vShadow = (uShadowLookup * vec4(world.xyz + n * (uShadowOffset * sqrt(1.0 - facing * facing)), 1.0)).xyz;
 #endif
 })";
 
@@ -150,6 +159,29 @@ void main() {
 #ifdef TEXTURED
   outColor *= texture(uTexture, vUv);
 #endif
+})";
+
+// Particles: camera-facing quads of a soft disc, in their own colour, unlit.
+constexpr const char* kSparkVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+})";
+
+constexpr const char* kSparkFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = vColor * texture(uTexture, vUv);
 })";
 
 // `header` goes first: the version line and the defines of a variant, or nothing.
@@ -256,6 +288,23 @@ Vec3 BurstDirection(uint32_t seed) {
   return {r * std::cos(a), std::abs(z) * 0.6f + 0.4f * r, r * std::sin(a)};
 }
 
+// A white disc whose alpha falls smoothly from its centre to nothing at its rim.
+RgbaImage PuffImage() {
+  constexpr int kSide = 32;
+  RgbaImage image;
+  image.width = image.height = kSide;
+  image.pixels.resize(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kSide * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSide * 2 - 1;
+      float fall = std::max(0.0f, 1 - (dx * dx + dy * dy));
+      uint8_t* p = &image.pixels[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = Byte(fall * fall);
+    }
+  return image;
+}
+
 }  // namespace
 
 Renderer::Renderer(std::string assetsDir, std::string fontPath)
@@ -283,8 +332,10 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
     p.eye = at("uEye");
     p.sky = at("uSky");
     p.ground = at("uGround");
+    p.bounce = at("uBounce");
     p.sunColor = at("uSunColor");
     p.shadowLookup = at("uShadowLookup");
+    p.shadowOffset = at("uShadowOffset");
     glUseProgram(p.id);
     glUniform1i(at("uTexture"), 0);
     glUniform1i(at("uEmission"), 1);
@@ -302,6 +353,19 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
     glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
   }
 
+  sparkProgram_ = Link(kSparkVertex, kSparkFragment, error_);
+  uSparkMvp_ = glGetUniformLocation(sparkProgram_, "uMvp");
+  glUseProgram(sparkProgram_);
+  glUniform1i(glGetUniformLocation(sparkProgram_, "uTexture"), 0);
+  glGenVertexArrays(1, &sparkVao_);
+  glGenBuffers(1, &sparkVbo_);
+  glBindVertexArray(sparkVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sparkVbo_);
+  FloatAttribute(0, 3, sizeof(SparkVertex), 0);
+  FloatAttribute(1, 2, sizeof(SparkVertex), 3 * sizeof(float));
+  FloatAttribute(2, 4, sizeof(SparkVertex), 5 * sizeof(float));
+  glBindVertexArray(0);
+
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -315,6 +379,7 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   white.width = white.height = 1;
   white.pixels = {255, 255, 255, 255};
   white_ = Upload(white, false);
+  puff_ = Upload(PuffImage(), true);
 }
 
 Renderer::~Renderer() {
@@ -324,6 +389,10 @@ Renderer::~Renderer() {
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &puff_);
+  glDeleteBuffers(1, &sparkVbo_);
+  glDeleteVertexArrays(1, &sparkVao_);
+  glDeleteProgram(sparkProgram_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   for (MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
@@ -470,35 +539,82 @@ void Renderer::CollectObject(platform::GameObject& object, const glm::mat4& pare
     item.bounds = Placed(mesh.bounds, model);
     scene_.push_back(item);
   }
+  uint32_t index = 0;
   for (auto* effect : object.GetComponents<platform::ParticleSystem>())
-    if (effect->isActiveAndEnabled() && effect->isPlaying()) AddBurst(*effect, model);
+    if (++index; effect->isActiveAndEnabled() && effect->isPlaying()) AddBurst(*effect, model, index);
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectObject(*object.GetChild(i), model);
 }
 
-void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model) {
+void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model, uint32_t index) {
   const double age = effect.world().time().time - effect.lastPlayTime();
   const float duration = std::max(effect.duration, 0.05f);
   float t = static_cast<float>(effect.loop ? std::fmod(age, duration) : age) / duration;
   t = std::clamp(t, 0.0f, 1.0f);
   Vec3 origin(model[3]);
-  const auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&effect) >> 4);
-  const GpuMesh* cube = &Mesh("cube");
+  // The same object playing its effect the same time scatters the same way on every run.
+  const std::string path = effect.gameObject().Path();
+  const int plays = effect.playCount();
+  uint64_t hash = HashBytes(path.data(), path.size());
+  hash = HashBytes(&index, sizeof index, hash);
+  hash = HashBytes(&plays, sizeof plays, hash);
+  const auto seed = static_cast<uint32_t>(hash ^ (hash >> 32));
   constexpr int kParticles = 14;
   for (int i = 0; i < kParticles; ++i) {
     Vec3 p = origin + BurstDirection(seed + static_cast<uint32_t>(i) * 7919u) * (0.2f + 1.6f * t) +
              Vec3(0, -0.8f * t * t, 0);
-    float size = 0.16f * (1 - 0.7f * t);
-    glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), p), Vec3(size));
+    // A puff swells as it spreads and fades out by the end of the effect.
     Color c = effect.color;
-    c.a *= 1 - t;
-    SceneItem item{m, cube, white_, c, false};
-    item.bounds = Placed(cube->bounds, m);
-    scene_.push_back(item);
+    c.a *= (1 - t) * (1 - t);
+    if (c.a <= 0.004f) continue;
+    sparks_.push_back({p, 0.22f + 0.18f * t, c});
   }
+}
+
+void Renderer::DrawSparks(const glm::mat4& viewProjection, const platform::Camera& camera) {
+  if (sparks_.empty()) return;
+  const Vec3 eye = camera.transform().position();
+  const Vec3 right = camera.transform().right(), up = camera.transform().up();
+  // Farthest first, so each blends over those behind it.
+  sparkOrder_.clear();
+  for (const Spark& s : sparks_) sparkOrder_.push_back({glm::length(s.position - eye), &s});
+  std::sort(sparkOrder_.begin(), sparkOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  sparkVertices_.clear();
+  for (const auto& [distance, s] : sparkOrder_) {
+    const Vec3 r = right * (s->size * 0.5f), u = up * (s->size * 0.5f);
+    const Color& c = s->color;
+    auto corner = [&](Vec3 at, float tu, float tv) {
+      sparkVertices_.push_back({at.x, at.y, at.z, tu, tv, c.r, c.g, c.b, c.a});
+    };
+    const Vec3 p = s->position;
+    corner(p - r - u, 0, 0);
+    corner(p + r - u, 1, 0);
+    corner(p + r + u, 1, 1);
+    corner(p - r - u, 0, 0);
+    corner(p + r + u, 1, 1);
+    corner(p - r + u, 0, 1);
+  }
+  glUseProgram(sparkProgram_);
+  meshProgram_ = nullptr;
+  glUniformMatrix4fv(uSparkMvp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  SetCulling(false, false);
+  if (!blending_) {
+    glEnable(GL_BLEND);
+    blending_ = true;
+  }
+  // Tested against what is drawn, but hiding nothing: they overlap each other.
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, puff_);
+  glBindVertexArray(sparkVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sparkVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sparkVertices_.size() * sizeof(SparkVertex)),
+               sparkVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sparkVertices_.size()));
 }
 
 void Renderer::CollectScene(const platform::World& world) {
   scene_.clear();
+  sparks_.clear();
   for (auto& root : world.KeptRoots()) CollectObject(*root, glm::mat4(1));
   for (auto& root : world.SceneRoots()) CollectObject(*root, glm::mat4(1));
 }
@@ -512,6 +628,8 @@ const Vec3 kSunDirection = platform::Normalized(Vec3(-0.35f, -1.0f, 0.45f));
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowSide = 24;
 constexpr float kShadowDepth = 40;
+// How far out along a grazed face's normal its shadow is looked up: two of the map's texels.
+constexpr float kShadowNormalOffset = 2 * kShadowSide / kShadowMapSize;
 
 // What a draw's look hashes to: its mesh, textures, colour and placement.
 uint64_t LookOf(const void* mesh, unsigned texture, unsigned emission, const Color& color, const glm::mat4& model,
@@ -618,9 +736,12 @@ const Renderer::MeshProgram& Renderer::UseMeshProgram(bool textured, bool emissi
     // A cool sky above, a warm floor below, a warm sun.
     glUniform3f(p.sky, 0.47f, 0.47f, 0.52f);
     glUniform3f(p.ground, 0.37f, 0.34f, 0.31f);
+    // What faces straight down gets: the floor's warmth, lit by the sun and the sky.
+    glUniform3f(p.bounce, 0.58f, 0.55f, 0.51f);
     glUniform3f(p.sunColor, 0.64f, 0.62f, 0.57f);
     glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
     glUniformMatrix4fv(p.shadowLookup, 1, GL_FALSE, glm::value_ptr(shadowRegion_.lookup));
+    glUniform1f(p.shadowOffset, kShadowNormalOffset);
   }
   return p;
 }
@@ -824,6 +945,7 @@ void Renderer::DrawScene(const platform::World& world) {
       else
         DrawChunk(*d.chunk, viewProjection);
     }
+    DrawSparks(viewProjection, *camera);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

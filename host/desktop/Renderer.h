@@ -145,7 +145,10 @@ class Renderer {
   void DrawShadowMap(const platform::Camera& camera);
   void SetCulling(bool cull, bool front);
   void CollectObject(platform::GameObject& object, const glm::mat4& parentModel);
-  void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model);
+  // `index`: which of its object's effects it is, so that two on one object scatter apart.
+  void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model, uint32_t index);
+  // The particles as soft sprites facing the camera, blended over what the pass drew.
+  void DrawSparks(const glm::mat4& viewProjection, const platform::Camera& camera);
   void Quad2D(const platform::UiRect& rect, platform::Vec4 uv, platform::Color color, unsigned texture);
   void Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture);
   TTF_Font* Font(int pixelSize);
@@ -163,7 +166,7 @@ class Renderer {
   struct MeshProgram {
     unsigned id = 0;
     int mvp = -1, model = -1, normal = -1, color = -1, vertexColor = -1, lit = -1, twoSided = -1, uvScale = -1;
-    int light = -1, eye = -1, sky = -1, ground = -1, sunColor = -1, shadowLookup = -1;
+    int light = -1, eye = -1, sky = -1, ground = -1, bounce = -1, sunColor = -1, shadowLookup = -1, shadowOffset = -1;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
   };
   MeshProgram meshPrograms_[kMeshVariants];
@@ -190,6 +193,21 @@ class Renderer {
   std::map<std::tuple<std::string, int, int>, LaidOutText> layouts_;
 
   std::vector<SceneItem> scene_;
+  // A particle of a playing effect: where, how wide and in what colour (its fading alpha).
+  struct Spark {
+    platform::Vec3 position;
+    float size;
+    platform::Color color;
+  };
+  std::vector<Spark> sparks_;
+  struct SparkVertex {
+    float x, y, z, u, v, r, g, b, a;
+  };
+  std::vector<SparkVertex> sparkVertices_;
+  std::vector<std::pair<float, const Spark*>> sparkOrder_;
+  unsigned sparkProgram_ = 0, sparkVao_ = 0, sparkVbo_ = 0;
+  int uSparkMvp_ = -1;
+  unsigned puff_ = 0;  // a white disc whose alpha falls off to its rim
   std::vector<const SceneItem*> dynamic_;  // drawn one by one: what moves or is seen through
   std::vector<GpuChunk> chunks_;
   // What is in the chunks: each merged object's look when it was merged, and when that was.

@@ -44,8 +44,9 @@ ShadowRegion FitShadowRegion(Vec3 eye, Vec3 forward, Vec3 light, float side, flo
 
   ShadowRegion region;
   region.viewProjection = m;
-  // To texture space, the compared depth moved a few centimetres toward the sun.
-  constexpr float kBias = 0.04f;
+  // To texture space, the compared depth moved a centimetre toward the sun: the scene also looks up
+  // out along grazed faces' normals, and a thicker bias would lift thin things' shadows off the floor.
+  constexpr float kBias = 0.012f;
   glm::mat4 toTexture(0.5f);
   toTexture[3] = Vec4(0.5f, 0.5f, 0.5f - 0.5f * kBias / depth, 1);
   region.lookup = toTexture * m;
@@ -104,9 +105,10 @@ unsigned DepthTexture(int size) {
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  // One comparison per lookup, no filtering: the cheapest a software renderer can do.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Linear: one lookup compares the four nearest texels and blends the answers, so a shadow's
+  // edge is a short ramp instead of a saw-tooth of whole texels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   // Outside the region everything is in the sun.

@@ -1,6 +1,8 @@
 // The sun's shadow in the window: a box held up over a floor darkens the floor where the sun's ray
 // through it lands, and nothing else; with shadows off the floor there is as bright as beside it;
-// a ceiling over the camera does not put its room in the dark.
+// a ceiling over the camera does not put its room in the dark; a shadow starts right at the foot of
+// what stands on the floor, thin things too; a curved lit face does not shadow itself; a ceiling
+// gets the light the floor throws back.
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
 #include "DesktopScene.h"
@@ -106,6 +108,81 @@ TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
     EXPECT_LT(now, Brightness(image, *room.camera, room.beside) - 60);
     EXPECT_NEAR(left, Brightness(image, *room.camera, room.beside), 6) << "no shadow stays where the box was";
   }
+}
+
+// The floor just past the foot of a box standing on it, on the side away from the sun, lies in
+// its shadow: for a tall box and for one as thin as a shoe's sole, drawn one by one and merged.
+TEST_F(WindowShadows, AShadowStartsAtTheFootOfWhatStandsOnTheFloor) {
+  for (auto [height, seconds] : {std::pair{1.0f, 0.1}, std::pair{0.1f, 0.1}, std::pair{0.1f, 0.6}}) {
+    SCOPED_TRACE(::testing::Message() << height << " high, " << seconds << " s");
+    seconds_ = seconds;
+    platform::World world;
+    platform::Camera* camera = AddCamera(world, {1.5f, 2.5f, 3}, {0.2f, 0.3f, 0.5f, 1});
+    camera->transform().LookAt({0, 0, 0.5f});
+    AddShape(world, "cube", {0, -0.1f, 0}, 1, Color::White())->transform().SetLocalScale({30, 0.2f, 30});
+    AddShape(world, "cube", {0, height / 2, 0}, 1, {0.8f, 0.3f, 0.2f, 1})->transform().SetLocalScale({1, height, 1});
+    RgbaImage image = Shoot(world);
+    ASSERT_EQ(image.width, 1280);
+    // The sun comes from -z, so the box shades the floor past its +z face: 3 cm past it the ray
+    // to the sun meets the face 7 cm up.
+    const int sunlit = Brightness(image, *camera, {1.5f, 0, 0.53f});
+    EXPECT_LT(Brightness(image, *camera, {0, 0, 0.53f}), sunlit - 60) << "no lit gap at its foot";
+    EXPECT_LT(Brightness(image, *camera, {-0.3f, 0, 0.52f}), sunlit - 60);
+  }
+}
+
+// Where the sun faces a head or a leg as small as Mom's, the shape looks as it does without
+// shadows: its own depth in the map does not speckle it.
+TEST_F(WindowShadows, ACurvedLitFaceDoesNotShadowItself) {
+  struct Case {
+    const char* shape;
+    const char* model;
+    Vec3 scale;
+  };
+  for (const Case& c : {Case{"sphere", "", Vec3(0.3f)}, Case{"sphere", "models/Mom.gltf#Head", {0.28f, 0.3f, 0.28f}},
+                        Case{"capsule", "models/Mom.gltf#Leg", {0.12f, 0.34f, 0.12f}}}) {
+    SCOPED_TRACE(*c.model ? c.model : c.shape);
+    platform::World lit, unlit;
+    const Vec3 at(0, 1, 0);
+    for (platform::World* world : {&lit, &unlit}) {
+      // Looking at it from half way between the sun and its side, over nothing else.
+      const Vec3 aside = platform::Normalized(Vec3(-kSun.z, 0, kSun.x));
+      AddCamera(*world, at + platform::Normalized(aside - kSun) * 1.2f, {0.2f, 0.3f, 0.5f, 1})->transform().LookAt(at);
+      platform::GameObject* o = AddShape(*world, c.shape, at, 1, {0.96f, 0.8f, 0.68f, 1});
+      o->transform().SetLocalScale(c.scale);
+      o->GetComponent<platform::MeshRenderer>()->mesh = c.model;
+    }
+    RgbaImage on = ShootWith(lit, true), off = ShootWith(unlit, false);
+    ASSERT_EQ(on.width, 1280);
+    ASSERT_EQ(off.width, 1280);
+    // Where the sun lights it well (the sky behind is far darker), nothing may be darker with shadows.
+    int worst = 0, x = 0, y = 0, sunlit = 0;
+    for (int py = 0; py < 720; ++py)
+      for (int px = 0; px < 1280; ++px) {
+        const uint8_t *a = on.At(px, py), *b = off.At(px, py);
+        if (b[0] + b[1] + b[2] < 420) continue;
+        ++sunlit;
+        if (int d = (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]); d > worst) worst = d, x = px, y = py;
+      }
+    EXPECT_GT(sunlit, 2000);
+    EXPECT_LT(worst, 24) << "darker than without shadows at " << x << ", " << y;
+  }
+}
+
+// A white ceiling gets the floor's bounce: lighter than the white floor where only the sky lights it.
+TEST_F(WindowShadows, ACeilingIsLighterThanTheFloorInTheShade) {
+  platform::World world;
+  platform::Camera* camera = AddCamera(world, {0, 1.5f, -5}, {0.2f, 0.3f, 0.5f, 1});
+  camera->transform().LookAt({0, 1.5f, 0});
+  AddShape(world, "cube", {0, -0.1f, 0}, 1, Color::White())->transform().SetLocalScale({30, 0.2f, 30});
+  AddShape(world, "cube", {0, 3.05f, 0}, 1, Color::White())->transform().SetLocalScale({30, 0.1f, 30});
+  AddShape(world, "cube", {0, 1, 0}, 1, Color::White())->transform().SetLocalScale({1.5f, 0.1f, 1.5f});
+  RgbaImage image = Shoot(world);
+  ASSERT_EQ(image.width, 1280);
+  const Vec3 shade = Vec3(0, 0.95f, 0) + kSun * (0.95f / -kSun.y);  // under the table top
+  const int floorInShade = Brightness(image, *camera, shade);
+  EXPECT_LT(floorInShade, Brightness(image, *camera, {2, 0, 0.5f}) - 60) << "the table shades the floor";
+  EXPECT_GT(Brightness(image, *camera, {0, 3, 1}), floorInShade + 20);
 }
 
 }  // namespace
