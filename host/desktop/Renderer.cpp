@@ -566,7 +566,7 @@ void Renderer::AddBurst(const platform::ParticleSystem& effect, const glm::mat4&
     Color c = effect.color;
     c.a *= (1 - t) * (1 - t);
     if (c.a <= 0.004f) continue;
-    sparks_.push_back({p, 0.22f + 0.18f * t, c});
+    sparks_.push_back({p, 0.16f + 0.14f * t, c});
   }
 }
 

@@ -2,7 +2,7 @@
 // through it lands, and nothing else; with shadows off the floor there is as bright as beside it;
 // a ceiling over the camera does not put its room in the dark; a shadow starts right at the foot of
 // what stands on the floor, thin things too; a curved lit face does not shadow itself; a ceiling
-// gets the light the floor throws back.
+// gets the light the floor throws back; a shadow's edge ramps rather than steps.
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
 #include "DesktopScene.h"
@@ -183,6 +183,27 @@ TEST_F(WindowShadows, ACeilingIsLighterThanTheFloorInTheShade) {
   const int floorInShade = Brightness(image, *camera, shade);
   EXPECT_LT(floorInShade, Brightness(image, *camera, {2, 0, 0.5f}) - 60) << "the table shades the floor";
   EXPECT_GT(Brightness(image, *camera, {0, 3, 1}), floorInShade + 20);
+}
+
+// A shadow's edge ramps over a couple of centimetres rather than stepping from shade to sun.
+TEST_F(WindowShadows, AShadowsEdgeIsSoft) {
+  platform::World world;
+  Room room = BuildRoom(world, false);
+  // Close over the edge that the box's lower +x edge throws.
+  const Vec3 edge(room.under.x + 0.675f, 0, room.under.z);
+  room.camera->transform().SetPosition(edge + Vec3(0, 1.2f, -1.2f));
+  room.camera->transform().LookAt(edge);
+  RgbaImage image = Shoot(world);
+  ASSERT_EQ(image.width, 1280);
+  const int shade = Brightness(image, *room.camera, edge - Vec3(0.2f, 0, 0));
+  const int sun = Brightness(image, *room.camera, edge + Vec3(0.2f, 0, 0));
+  ASSERT_LT(shade, sun - 60);
+  int between = 0;
+  for (float dx = -0.1f; dx <= 0.1f; dx += 0.002f) {
+    int b = Brightness(image, *room.camera, edge + Vec3(dx, 0, 0));
+    if (b > shade + 25 && b < sun - 25) ++between;
+  }
+  EXPECT_GE(between, 3) << "the floor goes from shade to sun with no steps between";
 }
 
 }  // namespace
