@@ -278,6 +278,22 @@ void FloatAttribute(GLuint location, GLint size, size_t stride, size_t offset) {
                         reinterpret_cast<void*>(offset));
 }
 
+// A vertex array over a buffer refilled each frame, of vertices made of floats: `sizes` are the
+// float counts of attributes 0, 1, 2, ... in order.
+void StreamingArray(unsigned& vao, unsigned& vbo, size_t stride, std::initializer_list<GLint> sizes) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  GLuint location = 0;
+  size_t offset = 0;
+  for (GLint size : sizes) {
+    FloatAttribute(location++, size, stride, offset);
+    offset += size * sizeof(float);
+  }
+  glBindVertexArray(0);
+}
+
 // A stable pseudo-random unit direction per particle.
 Vec3 BurstDirection(uint32_t seed) {
   auto next = [&seed] {
@@ -357,23 +373,8 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   uSparkMvp_ = glGetUniformLocation(sparkProgram_, "uMvp");
   glUseProgram(sparkProgram_);
   glUniform1i(glGetUniformLocation(sparkProgram_, "uTexture"), 0);
-  glGenVertexArrays(1, &sparkVao_);
-  glGenBuffers(1, &sparkVbo_);
-  glBindVertexArray(sparkVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, sparkVbo_);
-  FloatAttribute(0, 3, sizeof(SparkVertex), 0);
-  FloatAttribute(1, 2, sizeof(SparkVertex), 3 * sizeof(float));
-  FloatAttribute(2, 4, sizeof(SparkVertex), 5 * sizeof(float));
-  glBindVertexArray(0);
-
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiVbo_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  FloatAttribute(0, 2, sizeof(Vertex2D), 0);
-  FloatAttribute(1, 2, sizeof(Vertex2D), 2 * sizeof(float));
-  FloatAttribute(2, 4, sizeof(Vertex2D), 4 * sizeof(float));
-  glBindVertexArray(0);
+  StreamingArray(sparkVao_, sparkVbo_, sizeof(SparkVertex), {3, 2, 4});
+  StreamingArray(uiVao_, uiVbo_, sizeof(Vertex2D), {2, 2, 4});
 
   RgbaImage white;
   white.width = white.height = 1;

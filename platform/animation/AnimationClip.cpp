@@ -69,17 +69,17 @@ const std::vector<AnimationClip::Write>& AnimationClip::Writes() const {
     if (b.property != AnimatedProperty::Active)
       for (size_t w = barrier; w < writes_.size() && !into; ++w) {
         const AnimationCurveBinding& other = curves[writes_[w].bindings.front()];
-        if (Group(writes_[w].first) == Group(b.property) && other.path == b.path) into = &writes_[w];
+        if (writes_[w].group == Group(b.property) && other.path == b.path) into = &writes_[w];
       }
     if (!into) {
-      writes_.push_back({b.property, {}});
+      writes_.push_back({Group(b.property), {}});
       into = &writes_.back();
     }
     into->bindings.push_back(i);
     if (b.property == AnimatedProperty::Active) barrier = writes_.size();
   }
   for (Write& w : writes_) {
-    w.still = Group(w.first) != 3;
+    w.still = w.group != 3;
     for (size_t i : w.bindings) {
       const AnimationCurve* c = curves[i].curve.get();
       w.still = w.still && c && !c->keys.empty() &&
@@ -90,11 +90,6 @@ const std::vector<AnimationClip::Write>& AnimationClip::Writes() const {
   }
   writesFor_ = curves.size();
   return writes_;
-}
-
-void AnimationClip::Sample(GameObject& root, float time) const {
-  Targets targets;
-  Sample(root, time, targets);
 }
 
 void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const {
@@ -118,7 +113,7 @@ void AnimationClip::Sample(GameObject& root, float time, Targets& targets) const
     if (!target) continue;  // a missing child is not animated, as a renamed bone would be
     const Write& write = writes[w];
     Transform& t = target->transform();
-    const int group = Group(write.first);
+    const int group = write.group;
     if (group == 3) {
       const AnimationCurveBinding& b = curves[write.bindings.front()];
       if (!b.curve) continue;

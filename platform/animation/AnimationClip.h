@@ -53,11 +53,6 @@ class AnimationClip final : public Asset {
 
   void AddEvent(float time, std::string operation, Value argument = {});
   void AddCurve(std::string path, AnimatedProperty property, std::vector<AnimationCurve::Key> keys);
-  // Writes every curve's value at `time` onto the object and its descendants. The axes a clip
-  // animates of one object's position, rotation or scale are written together, once; a value
-  // that is already there is not written again (so nothing that follows the object wakes).
-  void Sample(GameObject& root, float time) const;
-
   // What Sample finds of each write's object, kept by a player between frames.
   struct Targets {
     const AnimationClip* clip = nullptr;
@@ -67,6 +62,9 @@ class AnimationClip final : public Asset {
     std::vector<uint64_t> posed;  // each write's object's transform version after it
     std::vector<Vec3> values;     // and what the write left there
   };
+  // Writes every curve's value at `time` onto the object and its descendants. The axes a clip
+  // animates of one object's position, rotation or scale are written together, once; a pose
+  // that is already there is not written again (so nothing that follows the object wakes).
   void Sample(GameObject& root, float time, Targets& targets) const;
   // Empty, or what is wrong with the clip.
   std::string Validate() const;
@@ -76,7 +74,7 @@ class AnimationClip final : public Asset {
   // write, at the place of the first; a switch of "active" is a write of its own, and no write
   // reaches across one, so what a switch wakes sees the curves before it written.
   struct Write {
-    AnimatedProperty first;
+    int group;  // 0 position, 1 rotation, 2 scale, 3 "active"
     std::vector<size_t> bindings;
     bool still = false;  // every curve of it holds one value (made once; keys edited later are not seen)
   };
