@@ -19,6 +19,7 @@
   X(PFNGLREADPIXELSPROC, glReadPixels)                                \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                              \
   X(PFNGLFINISHPROC, glFinish)                                        \
+  X(PFNGLFLUSHPROC, glFlush)                                          \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                              \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                        \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                              \

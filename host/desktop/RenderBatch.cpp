@@ -14,6 +14,15 @@ namespace {
 
 Sphere AroundBox(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f}; }
 
+// Normals go through the inverse transpose unnormalised, as the shader takes them for a single
+// object, so merged and single objects shade alike.
+glm::mat3 NormalMatrix(const glm::mat4& model) { return glm::mat3(glm::transpose(glm::inverse(model))); }
+
+BatchVertex PlacedVertex(const MeshVertex& v, const BatchPart& part, const glm::mat3& normalMatrix) {
+  const Vec4 color(part.color.r, part.color.g, part.color.b, part.color.a);
+  return {Vec3(part.model * Vec4(v.position, 1)), normalMatrix * v.normal, v.uv * part.uvScale, color * v.color};
+}
+
 }  // namespace
 
 Sphere BoundsOf(const ShapeMesh& mesh) {
@@ -78,6 +87,14 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t hash) {
   return hash;
 }
 
+void AppendPlaced(const BatchPart& part, std::vector<BatchVertex>& vertices, std::vector<uint32_t>& indices) {
+  if (!part.mesh) return;
+  const glm::mat3 normalMatrix = NormalMatrix(part.model);
+  const auto base = static_cast<uint32_t>(vertices.size());
+  for (const MeshVertex& v : part.mesh->vertices) vertices.push_back(PlacedVertex(v, part, normalMatrix));
+  for (uint32_t i : part.mesh->indices) indices.push_back(base + i);
+}
+
 std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float cell, std::optional<Vec3> sun) {
   using Key = std::tuple<unsigned, unsigned, bool, int, int, bool>;
   std::map<Key, size_t> index;
@@ -87,9 +104,7 @@ std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float ce
   std::vector<bool> sunward;
   for (const BatchPart& part : parts) {
     if (!part.mesh || part.mesh->indices.empty()) continue;
-    // Normals go through the inverse transpose unnormalised, as the shader takes them for a single
-    // object, so merged and single objects shade alike.
-    const glm::mat3 normalMatrix = glm::mat3(glm::transpose(glm::inverse(part.model)));
+    const glm::mat3 normalMatrix = NormalMatrix(part.model);
     const std::vector<uint32_t>& indices = part.mesh->indices;
     sunward.assign(indices.size() / 3, true);
     // Either side of a two-sided face may be the one seen. A face edge-on to the sun (to rounding)
@@ -118,13 +133,11 @@ std::vector<BatchChunk> MergeParts(const std::vector<BatchPart>& parts, float ce
       }
       BatchChunk& chunk = chunks[it->second];
       auto& [lo, hi] = boxes[it->second];
-      const Vec4 color(part.color.r, part.color.g, part.color.b, part.color.a);
       const auto base = static_cast<uint32_t>(chunk.vertices.size());
       for (const MeshVertex& v : part.mesh->vertices) {
-        Vec3 p(part.model * Vec4(v.position, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-        chunk.vertices.push_back({p, normalMatrix * v.normal, v.uv * part.uvScale, color * v.color});
+        chunk.vertices.push_back(PlacedVertex(v, part, normalMatrix));
+        lo = glm::min(lo, chunk.vertices.back().position);
+        hi = glm::max(hi, chunk.vertices.back().position);
       }
       for (size_t t = 0; t < sunward.size(); ++t)
         if (sunward[t] == facing)

@@ -87,6 +87,10 @@ struct BatchChunk {
   std::vector<uint32_t> indices;
 };
 
+// Appends `part` placed in the world: its vertices as merging places them, its triangles after
+// whatever `vertices` held. For geometry put together again every frame.
+void AppendPlaced(const BatchPart& part, std::vector<BatchVertex>& vertices, std::vector<uint32_t>& indices);
+
 // Merges the parts by what they are drawn with and by square cells of `cell` units (by the centre
 // of each part), so a camera can skip the cells it does not see. Triangles keep their order.
 // Given the sun's direction, the triangles turned wholly away from it go to chunks of their own,

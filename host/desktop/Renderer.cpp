@@ -279,12 +279,17 @@ void FloatAttribute(GLuint location, GLint size, size_t stride, size_t offset) {
 }
 
 // A vertex array over a buffer refilled each frame, of vertices made of floats: `sizes` are the
-// float counts of attributes 0, 1, 2, ... in order.
-void StreamingArray(unsigned& vao, unsigned& vbo, size_t stride, std::initializer_list<GLint> sizes) {
+// float counts of attributes 0, 1, 2, ... in order. With `ibo`, an index buffer refilled too.
+void StreamingArray(unsigned& vao, unsigned& vbo, size_t stride, std::initializer_list<GLint> sizes,
+                    unsigned* ibo = nullptr) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (ibo) {
+    glGenBuffers(1, ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *ibo);
+  }
   GLuint location = 0;
   size_t offset = 0;
   for (GLint size : sizes) {
@@ -375,6 +380,8 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
   glUniform1i(glGetUniformLocation(sparkProgram_, "uTexture"), 0);
   StreamingArray(sparkVao_, sparkVbo_, sizeof(SparkVertex), {3, 2, 4});
   StreamingArray(uiVao_, uiVbo_, sizeof(Vertex2D), {2, 2, 4});
+  StreamingArray(movingVao_, movingVbo_, sizeof(BatchVertex), {3, 3, 2, 4}, &movingIbo_);
+  StreamingArray(casterVao_, casterVbo_, sizeof(Vec3), {3}, &casterIbo_);
 
   RgbaImage white;
   white.width = white.height = 1;
@@ -396,6 +403,8 @@ Renderer::~Renderer() {
   glDeleteProgram(sparkProgram_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteVertexArrays(1, &uiVao_);
+  FreeIndexed(movingVao_, movingVbo_, movingIbo_);
+  FreeIndexed(casterVao_, casterVbo_, casterIbo_);
   for (MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
   glDeleteProgram(depthProgram_);
   for (UiProgram& p : uiPrograms_) glDeleteProgram(p.id);
@@ -496,8 +505,7 @@ void Renderer::BeginFrame(Vec2 drawableSize) {
   size_ = glm::max(drawableSize, Vec2(1));
   glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.08f, 0.08f, 0.1f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clearPending_ = true;
   // Text textures not drawn for a while go.
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastFrame > 120) {
@@ -768,10 +776,10 @@ void Renderer::DrawItem(const SceneItem& item, const glm::mat4& viewProjection) 
   glUniform1f(p.lit, item.lit ? 1.0f : 0.0f);
   glUniform1f(p.twoSided, item.mesh->doubleSided && !item.hull ? 1.0f : 0.0f);
   glUniform2f(p.uvScale, item.uvScale.x, item.uvScale.y);
-  DrawTextured(item.mesh->vao, item.mesh->count, item.texture, item.emission);
+  DrawTextured(item.mesh->vao, 0, static_cast<size_t>(item.mesh->count), item.texture, item.emission);
 }
 
-void Renderer::DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission) {
+void Renderer::DrawTextured(unsigned vao, size_t first, size_t count, unsigned texture, unsigned emission) {
   if (emission) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, emission);
@@ -779,28 +787,73 @@ void Renderer::DrawTextured(unsigned vao, int count, unsigned texture, unsigned 
   }
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao);
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * sizeof(uint32_t)));
 }
 
-void Renderer::DrawChunk(const GpuChunk& chunk, const glm::mat4& viewProjection) {
-  SetCulling(!chunk.doubleSided, false);
+void Renderer::DrawPlaced(unsigned vao, size_t first, size_t count, unsigned texture, unsigned emission,
+                          bool doubleSided, bool shadowed, const glm::mat4& viewProjection) {
+  SetCulling(!doubleSided, false);
   if (blending_) {
     glDisable(GL_BLEND);
     blending_ = false;
   }
   glDepthMask(GL_TRUE);
-  const MeshProgram& p =
-      UseMeshProgram(chunk.texture != white_, chunk.emission != 0, chunk.sunward && shadowColumn_.Sees(chunk.bounds));
+  const MeshProgram& p = UseMeshProgram(texture != white_, emission != 0, shadowed);
   const glm::mat4 identity(1);
   glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
   glUniformMatrix4fv(p.normal, 1, GL_FALSE, glm::value_ptr(identity));
   glUniform1f(p.vertexColor, 1.0f);
   glUniform1f(p.lit, 1.0f);
-  glUniform1f(p.twoSided, chunk.doubleSided ? 1.0f : 0.0f);
+  glUniform1f(p.twoSided, doubleSided ? 1.0f : 0.0f);
   // Merged vertices carry their tiling.
   glUniform2f(p.uvScale, 1, 1);
-  DrawTextured(chunk.vao, chunk.count, chunk.texture, chunk.emission);
+  DrawTextured(vao, first, count, texture, emission);
+}
+
+bool Renderer::Batches(const SceneItem& item) const { return item.object && Casts(item); }
+
+void Renderer::BatchMoving(const Frustum& frustum, Vec3 eye) {
+  for (MovingBatch& b : movingBatches_) b.items.clear();
+  for (const SceneItem* item : dynamic_) {
+    if (!Batches(*item) || !frustum.Sees(item->bounds)) continue;
+    const bool shadowed = shadowing_ && shadowColumn_.Sees(item->bounds);
+    const float distance = std::max(0.0f, glm::length(item->bounds.center - eye) - item->bounds.radius);
+    auto same = [&](const MovingBatch& b) {
+      return b.texture == item->texture && b.emission == item->emission && b.doubleSided == item->mesh->doubleSided &&
+             b.shadowed == shadowed;
+    };
+    auto it = std::find_if(movingBatches_.begin(), movingBatches_.end(), same);
+    if (it == movingBatches_.end()) {
+      it = movingBatches_.insert(movingBatches_.end(), MovingBatch{});
+      it->texture = item->texture;
+      it->emission = item->emission;
+      it->doubleSided = item->mesh->doubleSided;
+      it->shadowed = shadowed;
+    }
+    if (it->items.empty() || distance < it->distance) it->distance = distance;
+    it->items.push_back(item);
+  }
+  // Kinds not seen this pass go, so the list stays as long as what is drawn.
+  std::erase_if(movingBatches_, [](const MovingBatch& b) { return b.items.empty(); });
+  movingVertices_.clear();
+  movingIndices_.clear();
+  for (MovingBatch& b : movingBatches_) {
+    b.first = movingIndices_.size();
+    for (const SceneItem* item : b.items)
+      AppendPlaced({&item->mesh->shape, item->model, item->color, item->texture, item->emission, item->bounds,
+                    item->uvScale},
+                   movingVertices_, movingIndices_);
+    b.count = movingIndices_.size() - b.first;
+  }
+  if (movingIndices_.empty()) return;
+  glBindVertexArray(movingVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingVertices_.size() * sizeof(BatchVertex)),
+               movingVertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingIndices_.size() * sizeof(uint32_t)),
+               movingIndices_.data(), GL_STREAM_DRAW);
 }
 
 void Renderer::SetShadows(bool on) { shadows_ = on; }
@@ -861,15 +914,38 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
     }
   }
   shadowMap_->BeginLive();
-  for (const SceneItem* item : dynamic_) {
-    if (!Casts(*item) || !column.Sees(item->bounds)) continue;
-    shadowMap_->MarkMoving(item->bounds, shadowRegion_.viewProjection);
-    SetCulling(!item->mesh->doubleSided, true);
-    glm::mat4 mvp = shadowRegion_.viewProjection * item->model;
-    glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item->model));
-    glBindVertexArray(item->mesh->vao);
-    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
+  // What moves, placed in the world: the closed shapes first, then the two-sided ones.
+  casterPositions_.clear();
+  casterIndices_.clear();
+  size_t closed = 0;
+  for (bool doubleSided : {false, true}) {
+    for (const SceneItem* item : dynamic_) {
+      if (item->mesh->doubleSided != doubleSided || !Casts(*item) || !column.Sees(item->bounds)) continue;
+      shadowMap_->MarkMoving(item->bounds, shadowRegion_.viewProjection);
+      const auto base = static_cast<uint32_t>(casterPositions_.size());
+      for (const MeshVertex& v : item->mesh->shape.vertices)
+        casterPositions_.emplace_back(item->model * glm::vec4(v.position, 1));
+      for (uint32_t i : item->mesh->shape.indices) casterIndices_.push_back(base + i);
+    }
+    if (!doubleSided) closed = casterIndices_.size();
+  }
+  if (!casterIndices_.empty()) {
+    glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(shadowRegion_.viewProjection));
+    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
+    glBindVertexArray(casterVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterPositions_.size() * sizeof(Vec3)),
+                 casterPositions_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterIndices_.size() * sizeof(uint32_t)),
+                 casterIndices_.data(), GL_STREAM_DRAW);
+    const std::pair<size_t, size_t> runs[] = {{0, closed}, {closed, casterIndices_.size() - closed}};
+    for (int doubleSided = 0; doubleSided < 2; ++doubleSided) {
+      auto [first, count] = runs[doubleSided];
+      if (count == 0) continue;
+      SetCulling(!doubleSided, true);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_DEPTH_CLAMP);
@@ -880,8 +956,19 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   shadowing_ = true;
 }
 
+void Renderer::ClearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.08f, 0.08f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::DrawScene(const platform::World& world) {
-  Flush();
+  FlushBatch();
   std::vector<platform::Camera*> cameras = platform::Camera::AllActive(world);
   if (cameras.empty()) return;
   CollectScene(world);
@@ -911,10 +998,16 @@ void Renderer::DrawScene(const platform::World& world) {
     int x = static_cast<int>(std::lround(o.x * size_.x)), y = static_cast<int>(std::lround(o.y * size_.y));
     int w = static_cast<int>(std::lround(s.x * size_.x)), h = static_cast<int>(std::lround(s.y * size_.y));
     if (w <= 0 || h <= 0) continue;
+    const bool solid = camera->clearFlags == platform::CameraClearFlags::SolidColor;
+    // A first camera clearing the whole window clears it for the frame.
+    if (!(solid && x == 0 && y == 0 && w == static_cast<int>(size_.x) && h == static_cast<int>(size_.y)))
+      ClearIfPending();
+    clearPending_ = false;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (camera->clearFlags == platform::CameraClearFlags::SolidColor) {
+    if (solid) {
       Color bg = camera->backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -934,17 +1027,36 @@ void Renderer::DrawScene(const platform::World& world) {
     auto distance = [&eye](const Sphere& b) { return std::max(0.0f, glm::length(b.center - eye) - b.radius); };
     for (const GpuChunk& chunk : chunks_)
       if (frustum.Sees(chunk.bounds)) draws_.push_back({distance(chunk.bounds), nullptr, &chunk});
+    BatchMoving(frustum, eye);
+    for (const MovingBatch& batch : movingBatches_) draws_.push_back({batch.distance, nullptr, nullptr, &batch});
     for (const SceneItem* item : dynamic_)
-      if (item->color.a >= 0.999f && frustum.Sees(item->bounds)) draws_.push_back({distance(item->bounds), item, nullptr});
+      if (item->color.a >= 0.999f && !Batches(*item) && frustum.Sees(item->bounds))
+        draws_.push_back({distance(item->bounds), item, nullptr});
     std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     for (const SceneItem* item : dynamic_)
       if (item->color.a < 0.999f && frustum.Sees(item->bounds)) draws_.push_back({0, item, nullptr});
 
+    // A software renderer shades what was sent only once it is flushed: sent in parts, the first
+    // ones are shaded on its threads while the rest is still being set up here.
+    constexpr size_t kFlushEvery = 3000 * 3;  // indices, so 3000 triangles
+    size_t sent = 0;
     for (const Draw& d : draws_) {
-      if (d.item)
+      if (d.item) {
         DrawItem(*d.item, viewProjection);
-      else
-        DrawChunk(*d.chunk, viewProjection);
+        sent += static_cast<size_t>(d.item->mesh->count);
+      } else if (d.batch) {
+        DrawPlaced(movingVao_, d.batch->first, d.batch->count, d.batch->texture, d.batch->emission,
+                   d.batch->doubleSided, d.batch->shadowed, viewProjection);
+        sent += d.batch->count;
+      } else {
+        DrawPlaced(d.chunk->vao, 0, static_cast<size_t>(d.chunk->count), d.chunk->texture, d.chunk->emission,
+                   d.chunk->doubleSided, d.chunk->sunward && shadowColumn_.Sees(d.chunk->bounds), viewProjection);
+        sent += static_cast<size_t>(d.chunk->count);
+      }
+      if (sent >= kFlushEvery) {
+        glFlush();
+        sent = 0;
+      }
     }
     DrawSparks(viewProjection, *camera);
   }
@@ -983,7 +1095,13 @@ void Renderer::Quad2D(const UiRect& rect, Vec4 uv, Color c, unsigned texture) {
 }
 
 void Renderer::Flush() {
+  ClearIfPending();
+  FlushBatch();
+}
+
+void Renderer::FlushBatch() {
   if (batch_.empty()) return;
+  ClearIfPending();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -108,11 +108,21 @@ class Renderer {
     const platform::GameObject* object = nullptr;  // whose mesh it is; none for outlines and bursts
     Sphere bounds{};                               // placed
   };
-  // One thing to draw through a camera: an item or a chunk of merged geometry.
+  // What moves and draws alike (texture, emission, sidedness, shadow lookup), placed in the world
+  // again each frame and drawn in one call: a figure of twenty parts costs one draw, not twenty.
+  struct MovingBatch {
+    unsigned texture = 0, emission = 0;
+    bool doubleSided = false, shadowed = false;
+    std::vector<const SceneItem*> items;
+    size_t first = 0, count = 0;  // its indices in the pass's moving geometry
+    float distance = 0;           // of its nearest item from the eye
+  };
+  // One thing to draw through a camera: an item, a chunk of merged geometry or a moving batch.
   struct Draw {
     float distance;
     const SceneItem* item;
     const GpuChunk* chunk;
+    const MovingBatch* batch = nullptr;
   };
   struct LaidOutText {
     int pixelSize = 0;
@@ -133,9 +143,15 @@ class Renderer {
   void SplitStatic();
   void RebuildChunks(const std::vector<BatchPart>& parts);
   void DrawItem(const SceneItem& item, const glm::mat4& viewProjection);
-  void DrawChunk(const GpuChunk& chunk, const glm::mat4& viewProjection);
+  // Geometry already in world space with its colours in its vertices: a chunk or a moving batch.
+  void DrawPlaced(unsigned vao, size_t first, size_t count, unsigned texture, unsigned emission, bool doubleSided,
+                  bool shadowed, const glm::mat4& viewProjection);
+  // Whether it joins a moving batch rather than drawing on its own: lit, opaque, not an outline.
+  bool Batches(const SceneItem& item) const;
+  // Puts the moving things `frustum` sees into batches and sends their geometry to the GPU.
+  void BatchMoving(const Frustum& frustum, platform::Vec3 eye);
   // The textures and the triangles of one draw; the program and its uniforms are set by the caller.
-  void DrawTextured(unsigned vao, int count, unsigned texture, unsigned emission);
+  void DrawTextured(unsigned vao, size_t first, size_t count, unsigned texture, unsigned emission);
   struct MeshProgram;
   // The variant a draw needs, in use, with the camera pass's uniforms set.
   const MeshProgram& UseMeshProgram(bool textured, bool emissive, bool shadowed);
@@ -149,6 +165,10 @@ class Renderer {
   void AddBurst(const platform::ParticleSystem& effect, const glm::mat4& model, uint32_t index);
   // The particles as soft sprites facing the camera, blended over what the pass drew.
   void DrawSparks(const glm::mat4& viewProjection, const platform::Camera& camera);
+  // The window's clear of this frame, unless a camera's own clear made it needless.
+  void ClearIfPending();
+  // Draws the queued 2D triangles.
+  void FlushBatch();
   void Quad2D(const platform::UiRect& rect, platform::Vec4 uv, platform::Color color, unsigned texture);
   void Triangles2D(const std::vector<Vertex2D>& vertices, unsigned texture);
   TTF_Font* Font(int pixelSize);
@@ -160,6 +180,9 @@ class Renderer {
   std::string error_;
   platform::Vec2 size_{1};
   uint64_t frame_ = 0;
+  // The frame's clear waits for the scene: a software renderer otherwise clears the window while
+  // the sun's map is drawn, and the map's copy then waits for that clear to finish.
+  bool clearPending_ = false;
 
   // The scene's program in its variants, indexed by the flags a draw needs.
   static constexpr int kTextured = 1, kEmissive = 2, kShadowed = 4, kMeshVariants = 8;
@@ -223,6 +246,14 @@ class Renderer {
   SettleTracker settle_{10};
   std::unordered_set<unsigned> seeThrough_;  // textures with alpha below one somewhere
   std::vector<Draw> draws_;
+  std::vector<MovingBatch> movingBatches_;
+  std::vector<BatchVertex> movingVertices_;
+  std::vector<uint32_t> movingIndices_;
+  unsigned movingVao_ = 0, movingVbo_ = 0, movingIbo_ = 0;
+  // What moves and casts, placed in the world and drawn into the shadow map in a call per sidedness.
+  std::vector<platform::Vec3> casterPositions_;
+  std::vector<uint32_t> casterIndices_;
+  unsigned casterVao_ = 0, casterVbo_ = 0, casterIbo_ = 0;
   bool shadows_ = true;
   bool shadowing_ = false;  // the map is drawn for this frame
   std::unique_ptr<ShadowMap> shadowMap_;

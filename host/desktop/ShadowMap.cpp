@@ -186,14 +186,27 @@ void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection
   t.x1 = std::clamp(t.x1, 0, size_);
   t.y1 = std::clamp(t.y1, 0, size_);
   if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
-  // One rectangle around them all: each copy has a fixed cost, and the moving things mostly
-  // gather around the cat.
-  if (marked_.empty()) {
-    marked_.push_back(t);
-    return;
+  // Things near each other share a rectangle, as each copy has a fixed cost; things far apart
+  // (the cat here, a walker there) get their own, so the gap between them is not copied.
+  auto area = [](const Texels& r) { return static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0); };
+  auto unite = [](const Texels& a, const Texels& b) {
+    return Texels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
+  constexpr int64_t kCopyCost = 32 * 32;  // about what a copy costs beyond its texels
+  constexpr size_t kMostCopies = 8;
+  Texels* best = nullptr;
+  int64_t bestGrowth = 0;
+  for (Texels& u : marked_) {
+    const int64_t growth = area(unite(u, t)) - area(u);
+    if (!best || growth < bestGrowth) {
+      best = &u;
+      bestGrowth = growth;
+    }
   }
-  Texels& u = marked_.back();
-  u = {std::min(u.x0, t.x0), std::min(u.y0, t.y0), std::max(u.x1, t.x1), std::max(u.y1, t.y1)};
+  if (best && (bestGrowth <= area(t) + kCopyCost || marked_.size() >= kMostCopies))
+    *best = unite(*best, t);
+  else
+    marked_.push_back(t);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // What the menu needs of the window: a material's emission map glows, of two full-window cameras
 // the higher depth is the one seen whatever their order, and a UI element turned about z is drawn
-// turned about its pivot.
+// turned about its pivot. A figure looks the same moving (its parts put together every frame) as
+// standing (merged into the still geometry).
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
 #include "host/desktop/VirtualDisplay.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -45,6 +47,60 @@ TEST_F(WindowLooks, AnEmissionMapMakesTheSameMaterialBrighter) {
   const uint8_t* right = image.At(765, 360);
   EXPECT_GT(left[0], left[2]) << "the plain cube shows its texture's colour";
   for (int c = 0; c < 3; ++c) EXPECT_GT(right[c], left[c] + 30) << "channel " << c;
+}
+
+TEST_F(WindowLooks, AFigureLooksTheSameMovingAsStanding) {
+  auto fur = std::make_shared<platform::Material>("Fur");
+  fur->mainTexture = Flat("Fur", {0.9f, 0.6f, 0.3f, 1});
+  fur->mainTextureScale = {2, 1};
+  // Parts of all kinds: plain and textured, a model, a two-sided plane, turned and scaled.
+  auto build = [&](platform::World& world, platform::Vec3 at) {
+    AddCamera(world, {0, 1.5f, -6}, {0.1f, 0.1f, 0.2f, 1})->transform().LookAt({0, 0.8f, 0});
+    AddShape(world, "cube", {0, -0.1f, 0}, 1, Color::White())->transform().SetLocalScale({20, 0.2f, 20});
+    platform::GameObject* root = world.CreateObject("Figure");
+    root->transform().SetPosition(at);
+    auto part = [&](const char* shape, platform::Vec3 position, Color color) {
+      platform::GameObject* o = world.CreateObject(shape, root);
+      o->transform().SetLocalPosition(position);
+      auto* renderer = o->AddComponent<platform::MeshRenderer>();
+      renderer->shape = shape;
+      renderer->color = color;
+      return o;
+    };
+    part("capsule", {0, 1, 0}, {0.6f, 0.2f, 0.7f, 1})->transform().SetLocalScale({0.6f, 1, 0.5f});
+    part("sphere", {0, 2, 0}, Color::White())->GetComponent<platform::MeshRenderer>()->material = fur;
+    platform::GameObject* head = part("cube", {0.6f, 1.8f, 0}, Color::White());
+    head->GetComponent<platform::MeshRenderer>()->mesh = "models/Mom.gltf#Head";
+    head->transform().SetLocalScale({0.4f, 0.45f, 0.4f});
+    platform::GameObject* apron = part("plane", {0, 1, -0.3f}, {0.9f, 0.9f, 0.3f, 1});
+    apron->transform().SetEulerAngles({-90, 20, 0});
+    apron->transform().SetLocalScale({0.05f, 1, 0.08f});
+    return root;
+  };
+  const platform::Vec3 here(0.3f, 0, 0), there(0.3f, 0, 0.4f);
+  // Moving every frame to and fro, so it never settles; which end it was drawn at depends on the
+  // count of frames, so it is held against both.
+  platform::World moving;
+  platform::GameObject* figure = build(moving, here);
+  RgbaImage drawnMoving = Shoot(moving, CATGAME_ASSETS_DIR, [&](platform::World&, int frame) {
+    figure->transform().SetPosition(frame % 2 ? there : here);
+  }, 0.6);
+  ASSERT_EQ(drawnMoving.width, 1280);
+  int fewest = 1280 * 720;
+  for (platform::Vec3 at : {here, there}) {
+    platform::World standing;
+    build(standing, at);
+    RgbaImage drawnStanding = Shoot(standing, CATGAME_ASSETS_DIR, nullptr, 0.6);
+    ASSERT_EQ(drawnStanding.width, 1280);
+    int differ = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const uint8_t *a = drawnMoving.At(x, y), *b = drawnStanding.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12) ++differ;
+      }
+    fewest = std::min(fewest, differ);
+  }
+  EXPECT_LT(fewest, 200) << "pixels that differ between the moving figure and the standing one";
 }
 
 TEST_F(WindowLooks, OfTwoFullWindowCamerasTheHigherDepthIsSeenWhateverTheirOrder) {

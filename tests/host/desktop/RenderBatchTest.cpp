@@ -100,6 +100,34 @@ TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
     EXPECT_LE(glm::length(w.position - shared.bounds.center), shared.bounds.radius + 1e-4f);
 }
 
+// What moves is placed the same way every frame, after whatever was placed before it.
+TEST(AppendPlaced, PlacesAPartAsMergingDoesAfterWhatWasThere) {
+  ShapeMesh cube = BuildShape("cube");
+  BatchPart part;
+  part.mesh = &cube;
+  part.model = glm::rotate(glm::translate(glm::mat4(1), Vec3(2, 0, 1)), 0.7f, Vec3(0, 1, 0));
+  part.color = Color::Green();
+  part.uvScale = {4, 2};
+  part.bounds = Placed(BoundsOf(cube), part.model);
+  const BatchChunk merged = MergeParts({part}, 6).at(0);
+  std::vector<BatchVertex> vertices(3);
+  std::vector<uint32_t> indices = {0, 1, 2};
+  AppendPlaced(part, vertices, indices);
+  ASSERT_EQ(vertices.size(), 3 + merged.vertices.size());
+  ASSERT_EQ(indices.size(), 3 + merged.indices.size());
+  for (size_t i = 0; i < merged.indices.size(); ++i) {
+    const BatchVertex& a = vertices[indices[3 + i]];
+    const BatchVertex& b = merged.vertices[merged.indices[i]];
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.normal, b.normal);
+    EXPECT_EQ(a.uv, b.uv);
+    EXPECT_EQ(a.color, b.color);
+  }
+  part.mesh = nullptr;
+  AppendPlaced(part, vertices, indices);
+  EXPECT_EQ(indices.size(), 3 + merged.indices.size()) << "a part without a mesh adds nothing";
+}
+
 TEST(MergeParts, GivenTheSunTrianglesTurnedAwayFromItGoApart) {
   ShapeMesh cube = BuildShape("cube");
   ShapeMesh plane = BuildShape("plane");

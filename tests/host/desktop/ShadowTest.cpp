@@ -110,6 +110,26 @@ TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
   }
 }
 
+// Two boxes far apart, both moving: each one's old shadow goes, wherever in the map it was.
+TEST_F(WindowShadows, BoxesFarApartAllTakeTheirShadowsAlong) {
+  platform::World world;
+  Room room = BuildRoom(world, false);
+  const Vec3 apart(6, 0, 0);
+  platform::GameObject* other = AddShape(world, "cube", room.box->transform().position() + apart, 1, {0.2f, 0.3f, 0.8f, 1});
+  const Vec3 step(-2, 0, 0);
+  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
+    if (frame != 1) return;
+    for (platform::GameObject* box : {room.box, other}) box->transform().SetPosition(box->transform().position() + step);
+  });
+  ASSERT_EQ(image.width, 1280);
+  const int sun = Brightness(image, *room.camera, room.beside + Vec3(0, 0, 2));
+  for (Vec3 offset : {Vec3(0), apart}) {
+    SCOPED_TRACE(offset.x);
+    EXPECT_LT(Brightness(image, *room.camera, room.under + offset + step), sun - 60);
+    EXPECT_NEAR(Brightness(image, *room.camera, room.under + offset), sun, 6) << "no shadow stays where it was";
+  }
+}
+
 // The floor just past the foot of a box standing on it, on the side away from the sun, lies in
 // its shadow: for a tall box and for one as thin as a shoe's sole, drawn one by one and merged.
 TEST_F(WindowShadows, AShadowStartsAtTheFootOfWhatStandsOnTheFloor) {
