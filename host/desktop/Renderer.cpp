@@ -506,6 +506,7 @@ void Renderer::BeginFrame(Vec2 drawableSize) {
   glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
   glDisable(GL_SCISSOR_TEST);
   clearPending_ = true;
+  frameClear_ = {0.08f, 0.08f, 0.1f, 1};
   // Text textures not drawn for a while go.
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastFrame > 120) {
@@ -913,7 +914,11 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
       glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
     }
   }
-  shadowMap_->BeginLive();
+  shadowMap_->CopyCacheToLive();
+  // The window's clear goes now, after the copy (which would wait for it) and before the shadows
+  // of what moves: the renderer's threads clear while what moves is set up here.
+  ClearIfPending();
+  shadowMap_->BindLive();
   // What moves, placed in the world: the closed shapes first, then the two-sided ones.
   casterPositions_.clear();
   casterIndices_.clear();
@@ -963,8 +968,15 @@ void Renderer::ClearIfPending() {
   glViewport(0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.08f, 0.08f, 0.1f, 1);
+  glClearColor(frameClear_.r, frameClear_.g, frameClear_.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::array<int, 4> Renderer::ViewportOf(const platform::Camera& camera) const {
+  Vec2 o = glm::clamp(camera.viewportOrigin, Vec2(0), Vec2(1));
+  Vec2 s = glm::clamp(camera.viewportSize, Vec2(0), Vec2(1) - o);
+  return {static_cast<int>(std::lround(o.x * size_.x)), static_cast<int>(std::lround(o.y * size_.y)),
+          static_cast<int>(std::lround(s.x * size_.x)), static_cast<int>(std::lround(s.y * size_.y))};
 }
 
 void Renderer::DrawScene(const platform::World& world) {
@@ -979,6 +991,12 @@ void Renderer::DrawScene(const platform::World& world) {
   glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   culling_ = cullFront_ = false;
+  // The first camera's clear clears the whole frame when it covers the window.
+  const platform::Camera& first = *cameras.front();
+  const auto [fx, fy, fw, fh] = ViewportOf(first);
+  const bool firstClearsAll = first.clearFlags == platform::CameraClearFlags::SolidColor && clearPending_ && fx == 0 &&
+                              fy == 0 && fw == static_cast<int>(size_.x) && fh == static_cast<int>(size_.y);
+  if (firstClearsAll) frameClear_ = first.backgroundColor;
   // The topmost camera is the one the player looks through; the sun's shadows are fitted to it.
   DrawShadowMap(*cameras.back());
 
@@ -993,21 +1011,16 @@ void Renderer::DrawScene(const platform::World& world) {
   SetCulling(false, false);
 
   for (platform::Camera* camera : cameras) {
-    Vec2 o = glm::clamp(camera->viewportOrigin, Vec2(0), Vec2(1));
-    Vec2 s = glm::clamp(camera->viewportSize, Vec2(0), Vec2(1) - o);
-    int x = static_cast<int>(std::lround(o.x * size_.x)), y = static_cast<int>(std::lround(o.y * size_.y));
-    int w = static_cast<int>(std::lround(s.x * size_.x)), h = static_cast<int>(std::lround(s.y * size_.y));
+    const auto [x, y, w, h] = ViewportOf(*camera);
     if (w <= 0 || h <= 0) continue;
-    const bool solid = camera->clearFlags == platform::CameraClearFlags::SolidColor;
-    // A first camera clearing the whole window clears it for the frame.
-    if (!(solid && x == 0 && y == 0 && w == static_cast<int>(size_.x) && h == static_cast<int>(size_.y)))
-      ClearIfPending();
-    clearPending_ = false;
+    ClearIfPending();
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (solid) {
+    if (camera == &first && firstClearsAll) {
+      // Cleared with the frame.
+    } else if (camera->clearFlags == platform::CameraClearFlags::SolidColor) {
       Color bg = camera->backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

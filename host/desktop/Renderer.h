@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -167,6 +168,8 @@ class Renderer {
   void DrawSparks(const glm::mat4& viewProjection, const platform::Camera& camera);
   // The window's clear of this frame, unless a camera's own clear made it needless.
   void ClearIfPending();
+  // Where `camera` draws in the window, in pixels: x, y, width, height.
+  std::array<int, 4> ViewportOf(const platform::Camera& camera) const;
   // Draws the queued 2D triangles.
   void FlushBatch();
   void Quad2D(const platform::UiRect& rect, platform::Vec4 uv, platform::Color color, unsigned texture);
@@ -183,6 +186,7 @@ class Renderer {
   // The frame's clear waits for the scene: a software renderer otherwise clears the window while
   // the sun's map is drawn, and the map's copy then waits for that clear to finish.
   bool clearPending_ = false;
+  platform::Color frameClear_;  // what it clears to: the first camera's colour when that covers the window
 
   // The scene's program in its variants, indexed by the flags a draw needs.
   static constexpr int kTextured = 1, kEmissive = 2, kShadowed = 4, kMeshVariants = 8;

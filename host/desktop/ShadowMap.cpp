@@ -157,7 +157,7 @@ void ShadowMap::BeginCached() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::BeginLive() {
+void ShadowMap::CopyCacheToLive() {
   // Same size and format: the driver copies the memory rather than drawing.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
@@ -168,6 +168,9 @@ void ShadowMap::BeginLive() {
   for (const Texels& t : marked_)
     glBlitFramebuffer(t.x0, t.y0, t.x1, t.y1, t.x0, t.y0, t.x1, t.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   marked_.clear();
+}
+
+void ShadowMap::BindLive() {
   glBindFramebuffer(GL_FRAMEBUFFER, liveFbo_);
   glViewport(0, 0, size_, size_);
 }

@@ -58,9 +58,11 @@ class ShadowMap {
 
   // Clears the cache for drawing what stays put.
   void BeginCached();
-  // Copies the cache into the live map for drawing what moves: all of it after the cache was
-  // drawn, else only where last frame's moving things were.
-  void BeginLive();
+  // Copies the cache into the live map: all of it after the cache was drawn, else only where last
+  // frame's moving things were.
+  void CopyCacheToLive();
+  // Binds the live map for drawing what moves over it.
+  void BindLive();
   // Marks where a moving thing is about to be drawn, by its ball placed through `viewProjection`
   // (the region's), so that the next frame wipes it from the live map.
   void MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection);
