@@ -684,14 +684,9 @@ void Renderer::SplitStatic() {
   const bool changed = kept != merged_.size();
   const bool waiting = settled_.size() > kept;
   if (changed || (waiting && (staticGeneration_ == 0 || frame_ - mergedAt_ >= kMergeEvery))) {
-    std::vector<BatchPart> parts;
     merged_.clear();
-    for (const Settled& s : settled_) {
-      const SceneItem& item = *s.item;
-      parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds, item.uvScale});
-      merged_[item.object] = s.look;
-    }
-    RebuildChunks(parts);
+    for (const Settled& s : settled_) merged_[s.item->object] = s.look;
+    RebuildChunks(settled_);
     mergedAt_ = frame_;
     ++staticGeneration_;
   } else if (waiting) {
@@ -700,25 +695,65 @@ void Renderer::SplitStatic() {
   }
 }
 
-void Renderer::RebuildChunks(const std::vector<BatchPart>& parts) {
-  for (GpuChunk& c : chunks_) FreeIndexed(c.vao, c.vbo, c.ibo);
-  chunks_.clear();
-  for (const BatchChunk& merged : MergeParts(parts, kChunkCell, kSunDirection)) {
-    GpuChunk gpu;
-    gpu.count = static_cast<int>(merged.indices.size());
-    gpu.texture = merged.texture;
-    gpu.emission = merged.emission;
-    gpu.doubleSided = merged.doubleSided;
-    gpu.sunward = merged.sunward;
-    gpu.bounds = merged.bounds;
-    UploadIndexed(merged.vertices, merged.indices, gpu.vao, gpu.vbo, gpu.ibo);
-    FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
-    FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
-    FloatAttribute(2, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
-    FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
-    glBindVertexArray(0);
-    chunks_.push_back(gpu);
+void Renderer::RebuildChunks(const std::vector<Settled>& settled) {
+  // The parts of each cell, as merging cuts them (by the centre of each part's ball).
+  struct Parts {
+    uint64_t contents = 0;
+    std::vector<BatchPart> parts;
+  };
+  std::map<std::pair<int, int>, Parts> byCell;
+  for (const Settled& s : settled) {
+    const SceneItem& item = *s.item;
+    Parts& cell = byCell[{static_cast<int>(std::floor(item.bounds.center.x / kChunkCell)),
+                          static_cast<int>(std::floor(item.bounds.center.z / kChunkCell))}];
+    cell.contents = HashBytes(&item.object, sizeof item.object, HashBytes(&s.look, sizeof s.look, cell.contents));
+    cell.parts.push_back({&item.mesh->shape, item.model, item.color, item.texture, item.emission, item.bounds, item.uvScale});
   }
+  auto drop = [this](Cell& cell) {
+    for (GpuChunk& c : cell.chunks) {
+      stillChanged_.push_back(c.bounds);
+      FreeIndexed(c.vao, c.vbo, c.ibo);
+    }
+    cell.chunks.clear();
+  };
+  for (auto it = cells_.begin(); it != cells_.end();) {
+    if (byCell.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    drop(it->second);
+    it = cells_.erase(it);
+  }
+  for (auto& [key, parts] : byCell) {
+    auto [it, added] = cells_.try_emplace(key);
+    Cell& cell = it->second;
+    if (!added && cell.contents == parts.contents) continue;
+    drop(cell);
+    cell.contents = parts.contents;
+    for (const BatchChunk& merged : MergeParts(parts.parts, kChunkCell, kSunDirection)) {
+      cell.chunks.push_back(UploadChunk(merged));
+      stillChanged_.push_back(merged.bounds);
+    }
+  }
+  chunks_.clear();
+  for (auto& [key, cell] : cells_) chunks_.insert(chunks_.end(), cell.chunks.begin(), cell.chunks.end());
+}
+
+Renderer::GpuChunk Renderer::UploadChunk(const BatchChunk& merged) {
+  GpuChunk gpu;
+  gpu.count = static_cast<int>(merged.indices.size());
+  gpu.texture = merged.texture;
+  gpu.emission = merged.emission;
+  gpu.doubleSided = merged.doubleSided;
+  gpu.sunward = merged.sunward;
+  gpu.bounds = merged.bounds;
+  UploadIndexed(merged.vertices, merged.indices, gpu.vao, gpu.vbo, gpu.ibo);
+  FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+  FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
+  FloatAttribute(2, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
+  FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
+  glBindVertexArray(0);
+  return gpu;
 }
 
 void Renderer::SetCulling(bool cull, bool front) {
@@ -865,7 +900,12 @@ bool Renderer::Casts(const SceneItem& item) const {
 
 void Renderer::DrawShadowMap(const platform::Camera& camera) {
   shadowing_ = false;
-  if (!shadows_) return;
+  if (!shadows_ || (shadowMap_ && !shadowMap_->error().empty())) {
+    // Whatever changed meanwhile is drawn with the whole map when shadows come back.
+    stillChanged_.clear();
+    stillChangedAll_ = true;
+    return;
+  }
   if (!shadowMap_) {
     shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
     if (!shadowMap_->error().empty()) platform::Log::Errorf("{}; the scene is drawn without shadows", shadowMap_->error());
@@ -900,19 +940,36 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   const Frustum& column = shadowColumn_;
   const glm::mat4 identity(1);
 
-  uint64_t key = HashBytes(&staticGeneration_, sizeof staticGeneration_, shadowRegion_.key);
-  key = HashBytes(&finiteRoof, sizeof finiteRoof, key);
-  if (key != cachedShadowKey_) {
+  // The kept depth is drawn again whole when the region or the roof moved, else only where still
+  // geometry changed, with what lies there.
+  const uint64_t key = HashBytes(&finiteRoof, sizeof finiteRoof, shadowRegion_.key);
+  const bool whole = key != cachedShadowKey_ || stillChangedAll_;
+  std::optional<ShadowMap::Texels> changed;
+  if (!whole)
+    for (const Sphere& bounds : stillChanged_)
+      if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection))
+        changed = changed ? ShadowMap::Unite(*changed, *t) : *t;
+  stillChanged_.clear();
+  stillChangedAll_ = false;
+  if (whole || changed) {
     cachedShadowKey_ = key;
-    shadowMap_->BeginCached();
+    if (whole)
+      shadowMap_->BeginCached();
+    else
+      shadowMap_->BeginCachedIn(*changed);
     glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(shadowRegion_.viewProjection));
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
     for (const GpuChunk& chunk : chunks_) {
       if (!column.Sees(chunk.bounds)) continue;
+      if (changed) {
+        auto t = shadowMap_->Footprint(chunk.bounds, shadowRegion_.viewProjection);
+        if (!t || !ShadowMap::Overlap(*t, *changed)) continue;
+      }
       SetCulling(!chunk.doubleSided, true);
       glBindVertexArray(chunk.vao);
       glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_SCISSOR_TEST);
   }
   shadowMap_->CopyCacheToLive();
   // The window's clear goes now, after the copy (which would wait for it) and before the shadows

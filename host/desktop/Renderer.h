@@ -109,6 +109,12 @@ class Renderer {
     const platform::GameObject* object = nullptr;  // whose mesh it is; none for outlines and bursts
     Sphere bounds{};                               // placed
   };
+  // An item that has stayed put, with its look and whether the chunks hold it as it is.
+  struct Settled {
+    const SceneItem* item;
+    uint64_t look;
+    bool inChunks;
+  };
   // What moves and draws alike (texture, emission, sidedness, shadow lookup), placed in the world
   // again each frame and drawn in one call: a figure of twenty parts costs one draw, not twenty.
   struct MovingBatch {
@@ -142,7 +148,9 @@ class Renderer {
   void CollectScene(const platform::World& world);
   // Splits what was collected into what stays put (merged, rebuilt when it changes) and the rest.
   void SplitStatic();
-  void RebuildChunks(const std::vector<BatchPart>& parts);
+  // Merges again the cells whose settled parts changed; the others keep their chunks.
+  void RebuildChunks(const std::vector<Settled>& settled);
+  GpuChunk UploadChunk(const BatchChunk& merged);
   void DrawItem(const SceneItem& item, const glm::mat4& viewProjection);
   // Geometry already in world space with its colours in its vertices: a chunk or a moving batch.
   void DrawPlaced(unsigned vao, size_t first, size_t count, unsigned texture, unsigned emission, bool doubleSided,
@@ -236,16 +244,21 @@ class Renderer {
   int uSparkMvp_ = -1;
   unsigned puff_ = 0;  // a white disc whose alpha falls off to its rim
   std::vector<const SceneItem*> dynamic_;  // drawn one by one: what moves or is seen through
-  std::vector<GpuChunk> chunks_;
+  std::vector<GpuChunk> chunks_;  // every cell's, for drawing
+  // Merged geometry by cell of the ground, with what went into it, so that a walker stopping in one
+  // room merges that room's cell again and not the whole level.
+  struct Cell {
+    uint64_t contents = 0;  // a hash of its objects and their looks, in scene order
+    std::vector<GpuChunk> chunks;
+  };
+  std::map<std::pair<int, int>, Cell> cells_;
+  // Where still geometry changed since the kept shadow depth was drawn: its old and new bounds.
+  std::vector<Sphere> stillChanged_;
+  bool stillChangedAll_ = true;  // the whole kept depth is to be drawn again
   // What is in the chunks: each merged object's look when it was merged, and when that was.
   std::unordered_map<const platform::GameObject*, uint64_t> merged_;
   uint64_t mergedAt_ = 0;
   uint64_t staticGeneration_ = 0;  // counts the merges
-  struct Settled {
-    const SceneItem* item;
-    uint64_t look;
-    bool inChunks;
-  };
   std::vector<Settled> settled_;
   SettleTracker settle_{10};
   std::unordered_set<unsigned> seeThrough_;  // textures with alpha below one somewhere

@@ -157,6 +157,24 @@ void ShadowMap::BeginCached() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void ShadowMap::BeginCachedIn(const Texels& area) {
+  glBindFramebuffer(GL_FRAMEBUFFER, cachedFbo_);
+  glViewport(0, 0, size_, size_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  marked_.push_back(area);
+}
+
+ShadowMap::Texels ShadowMap::Unite(const Texels& a, const Texels& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool ShadowMap::Overlap(const Texels& a, const Texels& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 void ShadowMap::CopyCacheToLive() {
   // Same size and format: the driver copies the memory rather than drawing.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedFbo_);
@@ -175,7 +193,7 @@ void ShadowMap::BindLive() {
   glViewport(0, 0, size_, size_);
 }
 
-void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection) {
+std::optional<ShadowMap::Texels> ShadowMap::Footprint(const Sphere& bounds, const glm::mat4& viewProjection) const {
   // Across the light the map is orthographic: the ball's shadow lies within its radius around
   // its centre, scaled as the region scales x.
   const Vec4 c = viewProjection * Vec4(bounds.center, 1);
@@ -188,26 +206,30 @@ void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection
   t.y0 = std::clamp(t.y0, 0, size_);
   t.x1 = std::clamp(t.x1, 0, size_);
   t.y1 = std::clamp(t.y1, 0, size_);
-  if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+  if (t.x0 >= t.x1 || t.y0 >= t.y1) return std::nullopt;
+  return t;
+}
+
+void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection) {
+  const std::optional<Texels> footprint = Footprint(bounds, viewProjection);
+  if (!footprint) return;
+  const Texels& t = *footprint;
   // Things near each other share a rectangle, as each copy has a fixed cost; things far apart
   // (the cat here, a walker there) get their own, so the gap between them is not copied.
   auto area = [](const Texels& r) { return static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0); };
-  auto unite = [](const Texels& a, const Texels& b) {
-    return Texels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-  };
   constexpr int64_t kCopyCost = 32 * 32;  // about what a copy costs beyond its texels
   constexpr size_t kMostCopies = 8;
   Texels* best = nullptr;
   int64_t bestGrowth = 0;
   for (Texels& u : marked_) {
-    const int64_t growth = area(unite(u, t)) - area(u);
+    const int64_t growth = area(Unite(u, t)) - area(u);
     if (!best || growth < bestGrowth) {
       best = &u;
       bestGrowth = growth;
     }
   }
   if (best && (bestGrowth <= area(t) + kCopyCost || marked_.size() >= kMostCopies))
-    *best = unite(*best, t);
+    *best = Unite(*best, t);
   else
     marked_.push_back(t);
 }

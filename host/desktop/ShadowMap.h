@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +53,25 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
+  // A rectangle of texels, from x0, y0 up to but not including x1, y1.
+  struct Texels {
+    int x0, y0, x1, y1;
+  };
+  static Texels Unite(const Texels& a, const Texels& b);
+  static bool Overlap(const Texels& a, const Texels& b);
+
   // Empty, or why the map cannot be drawn (then the scene goes without shadows).
   const std::string& error() const { return error_; }
   int size() const { return size_; }
 
   // Clears the cache for drawing what stays put.
   void BeginCached();
+  // Clears only `area` of the cache for drawing again what stays put there, with the scissor test
+  // on (the caller turns it off); the area goes to the live map with the next copy.
+  void BeginCachedIn(const Texels& area);
+  // The texels a ball's shadow may touch, placed through `viewProjection` (the region's), with a
+  // margin; nothing when that misses the map.
+  std::optional<Texels> Footprint(const Sphere& bounds, const glm::mat4& viewProjection) const;
   // Copies the cache into the live map: all of it after the cache was drawn, else only where last
   // frame's moving things were.
   void CopyCacheToLive();
@@ -67,11 +81,6 @@ class ShadowMap {
   // (the region's), so that the next frame wipes it from the live map.
   void MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection);
   unsigned liveTexture() const { return live_; }
-
-  // A rectangle of texels, from x0, y0 up to but not including x1, y1.
-  struct Texels {
-    int x0, y0, x1, y1;
-  };
 
  private:
   int size_;

@@ -110,23 +110,36 @@ TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
   }
 }
 
-// Two boxes far apart, both moving: each one's old shadow goes, wherever in the map it was.
-TEST_F(WindowShadows, BoxesFarApartAllTakeTheirShadowsAlong) {
-  platform::World world;
-  Room room = BuildRoom(world, false);
-  const Vec3 apart(6, 0, 0);
-  platform::GameObject* other = AddShape(world, "cube", room.box->transform().position() + apart, 1, {0.2f, 0.3f, 0.8f, 1});
-  const Vec3 step(-2, 0, 0);
-  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
-    if (frame != 1) return;
-    for (platform::GameObject* box : {room.box, other}) box->transform().SetPosition(box->transform().position() + step);
-  });
-  ASSERT_EQ(image.width, 1280);
-  const int sun = Brightness(image, *room.camera, room.beside + Vec3(0, 0, 2));
-  for (Vec3 offset : {Vec3(0), apart}) {
-    SCOPED_TRACE(offset.x);
-    EXPECT_LT(Brightness(image, *room.camera, room.under + offset + step), sun - 60);
-    EXPECT_NEAR(Brightness(image, *room.camera, room.under + offset), sun, 6) << "no shadow stays where it was";
+// Two boxes far apart: moved together while they are drawn one by one, each one's old shadow goes
+// wherever in the map it was; moved alone once both are merged and their shadows kept, the other
+// keeps its shadow, while the moved one is drawn on its own and once it has settled again.
+TEST_F(WindowShadows, BoxesFarApartEachTakeTheirShadowsAlongAndLeaveTheOthers) {
+  struct Case {
+    int moveAfter;
+    double seconds;
+    bool both;
+  };
+  for (const Case& c : {Case{1, 0.1, true}, Case{15, 0.6, false}, Case{15, 2.0, false}}) {
+    SCOPED_TRACE(::testing::Message() << "moved after frame " << c.moveAfter << ", shot at " << c.seconds << " s");
+    seconds_ = c.seconds;
+    platform::World world;
+    Room room = BuildRoom(world, false);
+    const Vec3 apart(6, 0, 0);
+    platform::GameObject* other =
+        AddShape(world, "cube", room.box->transform().position() + apart, 1, {0.2f, 0.3f, 0.8f, 1});
+    const Vec3 step(-2, 0, 0);
+    RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
+      if (frame != c.moveAfter) return;
+      room.box->transform().SetPosition(room.box->transform().position() + step);
+      if (c.both) other->transform().SetPosition(other->transform().position() + step);
+    });
+    ASSERT_EQ(image.width, 1280);
+    const int sun = Brightness(image, *room.camera, room.beside + Vec3(0, 0, 2));
+    EXPECT_LT(Brightness(image, *room.camera, room.under + step), sun - 60);
+    EXPECT_NEAR(Brightness(image, *room.camera, room.under), sun, 6) << "no shadow stays where the box was";
+    const Vec3 otherUnder = room.under + apart + (c.both ? step : Vec3(0));
+    EXPECT_LT(Brightness(image, *room.camera, otherUnder), sun - 60) << "the other box's shadow is where it is";
+    if (c.both) EXPECT_NEAR(Brightness(image, *room.camera, room.under + apart), sun, 6);
   }
 }
 
