@@ -1,7 +1,7 @@
 // The window host's drawing of a frame at 1280 x 720 on Mesa's software renderer (a private Xvfb
 // when there is no display): a busy synthetic frame (about 300 primitives and a HUD canvas), the
-// shipping gameplay scene as the cat sees it (standing and in play, with the sun's shadows and
-// without), and the shipping menu. Target: 60 frames per second, so under 16.7 ms, on one
+// shipping gameplay scene as the cat sees it (standing, in play and running about, with the sun's
+// shadows and without), and the shipping menu. Target: 60 frames per second, so under 16.7 ms, on one
 // renderer thread (LP_NUM_THREADS=1) and on two.
 
 #include "host/Run.h"
@@ -64,10 +64,13 @@ void BuildLevel(World& world) {
 }
 
 // How a case draws: with the sun's shadows or not; with the world standing still (everything
-// settles into merged geometry) or in play, stepped a 60th of a second between frames, untimed.
+// settles into merged geometry) or in play, stepped a 60th of a second between frames, untimed;
+// `walk`: the cat also runs to and fro along its view, 4 m ahead and back at 4 m/s, so the view
+// and the sun's region around it move.
 struct Drawing {
   bool shadows = true;
   bool play = false;
+  bool walk = false;
 };
 
 // Draws frames of a world that `build` fills, in a window of its own; `name` names its picture.
@@ -103,12 +106,27 @@ void RenderFrames(benchmark::State& state, const std::string& name, Build build,
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   };
   double cpu = 0;
+  GameObject* cat = drawing.walk ? world->Find("Cat") : nullptr;
+  if (drawing.walk && !cat) {
+    state.SkipWithError("the scene has no cat to walk");
+    return;
+  }
+  const Vec3 start = cat ? cat->transform().position() : Vec3(0);
+  Vec3 ahead = cat ? cat->transform().forward() : Vec3(0, 0, 1);
+  ahead.y = 0;
+  ahead = glm::length(ahead) > 1e-4f ? platform::Normalized(ahead) : Vec3(0, 0, 1);
+  int frame = 0;
   {
     host::Renderer renderer(CATGAME_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     renderer.SetShadows(drawing.shadows);
     for (auto _ : state) {
       if (drawing.play) {
         state.PauseTiming();
+        if (cat) {
+          const int along = frame++ % 120;
+          const float metres = static_cast<float>(along < 60 ? along : 120 - along) * (4.0f / 60);
+          cat->transform().SetPosition(start + ahead * metres);
+        }
         world->Step(1.0f / 60);
         state.ResumeTiming();
       }
@@ -181,6 +199,13 @@ void BM_RenderGameplaySceneInPlay(benchmark::State& state) {
       [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, {.play = true});
 }
 BENCHMARK(BM_RenderGameplaySceneInPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_RenderGameplaySceneWalking(benchmark::State& state) {
+  RenderFrames(
+      state, "RenderGameplaySceneWalking",
+      [](std::string& error) { return ShippingScene("Cat Main GamePlay", error); }, {.play = true, .walk = true});
+}
+BENCHMARK(BM_RenderGameplaySceneWalking)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_RenderGameplaySceneInPlayWithoutShadows(benchmark::State& state) {
   RenderFrames(

@@ -940,34 +940,59 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   const Frustum& column = shadowColumn_;
   const glm::mat4 identity(1);
 
-  // The kept depth is drawn again whole when the region or the roof moved, else only where still
-  // geometry changed, with what lies there.
+  // The kept depth is drawn again only where it changed: where still geometry changed, and when
+  // the region moved across the light by whole steps (under the same roof, at the same depth) the
+  // strips that came in, what was kept moving along; else all of it.
   const uint64_t key = HashBytes(&finiteRoof, sizeof finiteRoof, shadowRegion_.key);
-  const bool whole = key != cachedShadowKey_ || stillChangedAll_;
-  std::optional<ShadowMap::Texels> changed;
-  if (!whole)
+  shadowAreas_.clear();
+  bool whole = stillChangedAll_, scrolled = false;
+  if (!whole && key != cachedShadowKey_) {
+    const int size = shadowMap_->size();
+    const int dx = shadowRegion_.steps[0] - cachedRegion_.steps[0];
+    const int dy = shadowRegion_.steps[1] - cachedRegion_.steps[1];
+    whole = finiteRoof != cachedRoof_ || shadowRegion_.steps[2] != cachedRegion_.steps[2] ||
+            std::abs(dx) >= kShadowRegionSteps || std::abs(dy) >= kShadowRegionSteps || size % kShadowRegionSteps != 0;
+    // A step further along an axis moves what the map holds a step's texels back.
+    if (!whole) {
+      shadowMap_->ScrollCache(-dx * size / kShadowRegionSteps, -dy * size / kShadowRegionSteps, shadowAreas_);
+      scrolled = true;
+    }
+  }
+  if (!whole) {
+    std::optional<ShadowMap::Texels> changed;
     for (const Sphere& bounds : stillChanged_)
       if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection))
         changed = changed ? ShadowMap::Unite(*changed, *t) : *t;
+    if (changed) shadowAreas_.push_back(*changed);
+  }
   stillChanged_.clear();
   stillChangedAll_ = false;
-  if (whole || changed) {
+  if (whole || scrolled || !shadowAreas_.empty()) {
     cachedShadowKey_ = key;
-    if (whole)
-      shadowMap_->BeginCached();
-    else
-      shadowMap_->BeginCachedIn(*changed);
+    cachedRegion_ = shadowRegion_;
+    cachedRoof_ = finiteRoof;
     glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(shadowRegion_.viewProjection));
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
-    for (const GpuChunk& chunk : chunks_) {
-      if (!column.Sees(chunk.bounds)) continue;
-      if (changed) {
-        auto t = shadowMap_->Footprint(chunk.bounds, shadowRegion_.viewProjection);
-        if (!t || !ShadowMap::Overlap(*t, *changed)) continue;
+    auto drawStill = [&](const ShadowMap::Texels* area) {
+      for (const GpuChunk& chunk : chunks_) {
+        if (!column.Sees(chunk.bounds)) continue;
+        if (area) {
+          auto t = shadowMap_->Footprint(chunk.bounds, shadowRegion_.viewProjection);
+          if (!t || !ShadowMap::Overlap(*t, *area)) continue;
+        }
+        SetCulling(!chunk.doubleSided, true);
+        glBindVertexArray(chunk.vao);
+        glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
       }
-      SetCulling(!chunk.doubleSided, true);
-      glBindVertexArray(chunk.vao);
-      glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT, nullptr);
+    };
+    if (whole) {
+      shadowMap_->BeginCached();
+      drawStill(nullptr);
+    } else {
+      for (const ShadowMap::Texels& area : shadowAreas_) {
+        shadowMap_->BeginCachedIn(area);
+        drawStill(&area);
+      }
     }
     glDisable(GL_SCISSOR_TEST);
   }

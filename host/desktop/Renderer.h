@@ -277,6 +277,9 @@ class Renderer {
   ShadowRegion shadowRegion_;
   Frustum shadowColumn_{glm::mat4(1)};  // what the map covers: only there is a lookup worth its cost
   uint64_t cachedShadowKey_ = 0;
+  ShadowRegion cachedRegion_;  // where the kept depth was drawn, under which roof
+  float cachedRoof_ = 0;
+  std::vector<ShadowMap::Texels> shadowAreas_;  // of the kept depth, to draw again this frame
   std::vector<Box> roofBoxes_;
   std::unordered_map<const GpuMesh*, Box> meshBoxes_;
   // Draw state, to skip repeated changes.

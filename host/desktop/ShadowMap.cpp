@@ -24,10 +24,13 @@ ShadowRegion FitShadowRegion(Vec3 eye, Vec3 forward, Vec3 light, float side, flo
   Vec3 ahead(forward.x, 0, forward.z);
   if (glm::length(ahead) > 1e-4f) ahead = platform::Normalized(ahead) * (side * 0.3f);
   const Vec3 centre = eye + ahead;
-  const float step = side / 8, depthStep = depth / 8;
-  const float cx = std::round(glm::dot(centre, right) / step) * step;
-  const float cy = std::round(glm::dot(centre, up) / step) * step;
-  const float cz = std::round(glm::dot(eye, d) / depthStep) * depthStep;
+  const float step = side / kShadowRegionSteps, depthStep = depth / kShadowRegionSteps;
+  const long ix = std::lround(glm::dot(centre, right) / step);
+  const long iy = std::lround(glm::dot(centre, up) / step);
+  const long iz = std::lround(glm::dot(eye, d) / depthStep);
+  const float cx = static_cast<float>(ix) * step;
+  const float cy = static_cast<float>(iy) * step;
+  const float cz = static_cast<float>(iz) * depthStep;
 
   // Rows: x and y across the light to [-1, 1], the distance along it from cz - depth to cz + depth.
   glm::mat4 m(0);
@@ -52,6 +55,9 @@ ShadowRegion FitShadowRegion(Vec3 eye, Vec3 forward, Vec3 light, float side, flo
   region.lookup = toTexture * m;
   uint64_t key = HashBytes(&m, sizeof m);
   region.key = key;
+  region.steps[0] = static_cast<int>(ix);
+  region.steps[1] = static_cast<int>(iy);
+  region.steps[2] = static_cast<int>(iz);
   return region;
 }
 
@@ -155,6 +161,27 @@ void ShadowMap::BeginCached() {
   glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::ScrollCache(int dx, int dy, std::vector<Texels>& uncovered) {
+  const int w = size_ - std::abs(dx), h = size_ - std::abs(dy);
+  if (w <= 0 || h <= 0) {
+    uncovered.push_back({0, 0, size_, size_});
+  } else {
+    // Into the live map, which then becomes the cache: a copy within one texture is undefined.
+    const int sx = std::max(0, -dx), sy = std::max(0, -dy);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
+    glBlitFramebuffer(sx, sy, sx + w, sy + h, sx + dx, sy + dy, sx + dx + w, sy + dy + h, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    std::swap(cached_, live_);
+    std::swap(cachedFbo_, liveFbo_);
+    if (dx > 0) uncovered.push_back({0, 0, dx, size_});
+    if (dx < 0) uncovered.push_back({size_ + dx, 0, size_, size_});
+    if (dy > 0) uncovered.push_back({0, 0, size_, dy});
+    if (dy < 0) uncovered.push_back({0, size_ + dy, size_, size_});
+  }
+  cacheChanged_ = true;
 }
 
 void ShadowMap::BeginCachedIn(const Texels& area) {

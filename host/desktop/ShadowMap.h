@@ -18,11 +18,15 @@ struct ShadowRegion {
   glm::mat4 viewProjection{1};  // world to the map's clip space
   glm::mat4 lookup{1};          // world to the map's texture coordinates and compared depth
   uint64_t key = 0;             // the same key, the same region
+  int steps[3] = {0, 0, 0};     // where it stands, in steps: across the light twice, then along it
 };
 
+// The steps a region's side (and its depth either side) is cut into.
+constexpr int kShadowRegionSteps = 8;
+
 // A square of `side` units across the light, centred `side` * 0.3 ahead of `eye` along the ground
-// part of `forward` and snapped to steps of side / 8; its depth runs `depth` units either side of
-// the eye along `light` (snapped too). The lookup sits a little nearer the sun than what it
+// part of `forward` and snapped to steps of side / kShadowRegionSteps; its depth runs `depth` units
+// either side of the eye along `light` (snapped too). The lookup sits a little nearer the sun than what it
 // compares, so a lit face does not shadow itself.
 ShadowRegion FitShadowRegion(platform::Vec3 eye, platform::Vec3 forward, platform::Vec3 light, float side,
                              float depth);
@@ -66,6 +70,10 @@ class ShadowMap {
 
   // Clears the cache for drawing what stays put.
   void BeginCached();
+  // Moves the cache by whole texels across the map (what was at x, y goes to x + dx, y + dy), for
+  // a region that moved by whole steps, and adds the strips that came in, which hold nothing yet.
+  // The live map gets a whole copy next.
+  void ScrollCache(int dx, int dy, std::vector<Texels>& uncovered);
   // Clears only `area` of the cache for drawing again what stays put there, with the scissor test
   // on (the caller turns it off); the area goes to the live map with the next copy.
   void BeginCachedIn(const Texels& area);

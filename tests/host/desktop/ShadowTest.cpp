@@ -5,6 +5,7 @@
 // gets the light the floor throws back; a shadow's edge ramps rather than steps.
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
+#include "host/desktop/ShadowMap.h"
 #include "DesktopScene.h"
 #include "WindowSuite.h"
 
@@ -141,6 +142,37 @@ TEST_F(WindowShadows, BoxesFarApartEachTakeTheirShadowsAlongAndLeaveTheOthers) {
     EXPECT_LT(Brightness(image, *room.camera, otherUnder), sun - 60) << "the other box's shadow is where it is";
     if (c.both) EXPECT_NEAR(Brightness(image, *room.camera, room.under + apart), sun, 6);
   }
+}
+
+// The camera moves a step of the sun's region sideways once the level's shadows are kept: what was
+// kept moves along with the region, and a box whose shadow only the moved region takes in casts it.
+TEST_F(WindowShadows, AStepOfTheCameraMovesTheKeptShadowsAndTakesInTheNewOnes) {
+  seconds_ = 0.8;
+  platform::World world;
+  Room room = BuildRoom(world, false);
+  // Across the light and level, as the region steps: so the region moves one step and no deeper.
+  const Vec3 across = platform::Normalized(glm::cross(Vec3(0, 1, 0), kSun));
+  const Vec3 eye = room.camera->transform().position();
+  const Vec3 forward = room.camera->transform().forward();
+  const ShadowRegion before = FitShadowRegion(eye, forward, kSun, 24, 40);
+  const ShadowRegion after = FitShadowRegion(eye + across * 3.0f, forward, kSun, 24, 40);
+  ASSERT_EQ(after.steps[0], before.steps[0] + 1);
+  ASSERT_EQ(after.steps[2], before.steps[2]);
+  // A shadow on the floor just past the old region's edge, inside the new one.
+  auto ndcX = [](const ShadowRegion& r, Vec3 p) { return (r.viewProjection * Vec4(p, 1)).x; };
+  Vec3 shadowAt = room.under;
+  while (ndcX(before, shadowAt) < 1.12f) shadowAt += across * 0.05f;
+  ASSERT_LT(ndcX(after, shadowAt), 0.95f);
+  AddShape(world, "cube", shadowAt - kSun * (2.5f / -kSun.y), 1, {0.2f, 0.3f, 0.8f, 1});
+  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
+    if (frame == 15) room.camera->transform().SetPosition(eye + across * 3.0f);
+  });
+  ASSERT_EQ(image.width, 1280);
+  const int sun = Brightness(image, *room.camera, room.beside);
+  EXPECT_LT(Brightness(image, *room.camera, room.under), sun - 60) << "the kept shadow stays under its box";
+  EXPECT_NEAR(Brightness(image, *room.camera, room.under + across * 3.0f), sun, 6) << "... and does not move with the camera";
+  EXPECT_LT(Brightness(image, *room.camera, shadowAt), Brightness(image, *room.camera, shadowAt - Vec3(2, 0, 0)) - 60)
+      << "the box at the new edge casts";
 }
 
 // The floor just past the foot of a box standing on it, on the side away from the sun, lies in
