@@ -249,7 +249,15 @@ glm::mat4 LocalMatrix(const platform::Transform& t) {
          glm::scale(glm::mat4(1), t.localScale());
 }
 
-// Indexed geometry kept on the GPU; the caller points the attributes, with the array bound.
+// `size` floats at `offset` into each vertex of `stride` bytes.
+void FloatAttribute(GLuint location, GLint size, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<void*>(offset));
+}
+
+// Indexed scene geometry kept on the GPU, its vertices' position, normal, texture coordinates and
+// colour at attributes 0 to 3.
 template <class Vertex>
 void UploadIndexed(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices, unsigned& vao,
                    unsigned& vbo, unsigned& ibo) {
@@ -263,19 +271,17 @@ void UploadIndexed(const std::vector<Vertex>& vertices, const std::vector<uint32
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
+  FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+  glBindVertexArray(0);
 }
 
 void FreeIndexed(unsigned vao, unsigned vbo, unsigned ibo) {
   glDeleteBuffers(1, &vbo);
   glDeleteBuffers(1, &ibo);
   glDeleteVertexArrays(1, &vao);
-}
-
-// `size` floats at `offset` into each vertex of `stride` bytes.
-void FloatAttribute(GLuint location, GLint size, size_t stride, size_t offset) {
-  glEnableVertexAttribArray(location);
-  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                        reinterpret_cast<void*>(offset));
 }
 
 // A vertex array over a buffer refilled each frame, of vertices made of floats: `sizes` are the
@@ -297,6 +303,17 @@ void StreamingArray(unsigned& vao, unsigned& vbo, size_t stride, std::initialize
     offset += size * sizeof(float);
   }
   glBindVertexArray(0);
+}
+
+// Refills a streaming array made with an index buffer: its vertices, and its indices into them.
+template <class Vertex>
+void Stream(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
 }
 
 // A stable pseudo-random unit direction per particle.
@@ -491,11 +508,6 @@ const Renderer::GpuMesh& Renderer::UploadMesh(std::string key, ShapeMesh mesh) {
   gpu.doubleSided = mesh.doubleSided;
   gpu.bounds = BoundsOf(mesh);
   UploadIndexed(mesh.vertices, mesh.indices, gpu.vao, gpu.vbo, gpu.ibo);
-  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-  FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-  FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
-  glBindVertexArray(0);
   gpu.shape = std::move(mesh);
   return meshes_.emplace(std::move(key), std::move(gpu)).first->second;
 }
@@ -748,11 +760,6 @@ Renderer::GpuChunk Renderer::UploadChunk(const BatchChunk& merged) {
   gpu.sunward = merged.sunward;
   gpu.bounds = merged.bounds;
   UploadIndexed(merged.vertices, merged.indices, gpu.vao, gpu.vbo, gpu.ibo);
-  FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
-  FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
-  FloatAttribute(2, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
-  FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
-  glBindVertexArray(0);
   return gpu;
 }
 
@@ -883,13 +890,7 @@ void Renderer::BatchMoving(const Frustum& frustum, Vec3 eye) {
                    movingVertices_, movingIndices_);
     b.count = movingIndices_.size() - b.first;
   }
-  if (movingIndices_.empty()) return;
-  glBindVertexArray(movingVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingVertices_.size() * sizeof(BatchVertex)),
-               movingVertices_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingIndices_.size() * sizeof(uint32_t)),
-               movingIndices_.data(), GL_STREAM_DRAW);
+  if (!movingIndices_.empty()) Stream(movingVao_, movingVbo_, movingVertices_, movingIndices_);
 }
 
 void Renderer::SetShadows(bool on) { shadows_ = on; }
@@ -1019,12 +1020,7 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
   if (!casterIndices_.empty()) {
     glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, glm::value_ptr(shadowRegion_.viewProjection));
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(identity));
-    glBindVertexArray(casterVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterPositions_.size() * sizeof(Vec3)),
-                 casterPositions_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterIndices_.size() * sizeof(uint32_t)),
-                 casterIndices_.data(), GL_STREAM_DRAW);
+    Stream(casterVao_, casterVbo_, casterPositions_, casterIndices_);
     const std::pair<size_t, size_t> runs[] = {{0, closed}, {closed, casterIndices_.size() - closed}};
     for (int doubleSided = 0; doubleSided < 2; ++doubleSided) {
       auto [first, count] = runs[doubleSided];
