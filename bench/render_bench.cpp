@@ -111,7 +111,7 @@ void RenderFrames(benchmark::State& state, const std::string& name, Build build,
     state.SkipWithError("the scene has no cat to walk");
     return;
   }
-  const Vec3 start = cat ? cat->transform().position() : Vec3(0);
+  const Vec3 home = cat ? cat->transform().position() : Vec3(0);
   Vec3 ahead = cat ? cat->transform().forward() : Vec3(0, 0, 1);
   ahead.y = 0;
   ahead = glm::length(ahead) > 1e-4f ? platform::Normalized(ahead) : Vec3(0, 0, 1);
@@ -125,7 +125,7 @@ void RenderFrames(benchmark::State& state, const std::string& name, Build build,
         if (cat) {
           const int along = frame++ % 120;
           const float metres = static_cast<float>(along < 60 ? along : 120 - along) * (4.0f / 60);
-          cat->transform().SetPosition(start + ahead * metres);
+          cat->transform().SetPosition(home + ahead * metres);
         }
         world->Step(1.0f / 60);
         state.ResumeTiming();

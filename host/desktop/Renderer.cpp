@@ -959,13 +959,9 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
       scrolled = true;
     }
   }
-  if (!whole) {
-    std::optional<ShadowMap::Texels> changed;
+  if (!whole)
     for (const Sphere& bounds : stillChanged_)
-      if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection))
-        changed = changed ? ShadowMap::Unite(*changed, *t) : *t;
-    if (changed) shadowAreas_.push_back(*changed);
-  }
+      if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection)) ShadowMap::AddGrouped(shadowAreas_, *t);
   stillChanged_.clear();
   stillChangedAll_ = false;
   if (whole || scrolled || !shadowAreas_.empty()) {

@@ -240,25 +240,26 @@ std::optional<ShadowMap::Texels> ShadowMap::Footprint(const Sphere& bounds, cons
 void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection) {
   const std::optional<Texels> footprint = Footprint(bounds, viewProjection);
   if (!footprint) return;
-  const Texels& t = *footprint;
-  // Things near each other share a rectangle, as each copy has a fixed cost; things far apart
-  // (the cat here, a walker there) get their own, so the gap between them is not copied.
+  AddGrouped(marked_, *footprint);
+}
+
+void ShadowMap::AddGrouped(std::vector<Texels>& areas, const Texels& t) {
   auto area = [](const Texels& r) { return static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0); };
-  constexpr int64_t kCopyCost = 32 * 32;  // about what a copy costs beyond its texels
-  constexpr size_t kMostCopies = 8;
+  constexpr int64_t kFixedCost = 32 * 32;  // about what a copy or a pass costs beyond its texels
+  constexpr size_t kMostAreas = 8;
   Texels* best = nullptr;
   int64_t bestGrowth = 0;
-  for (Texels& u : marked_) {
+  for (Texels& u : areas) {
     const int64_t growth = area(Unite(u, t)) - area(u);
     if (!best || growth < bestGrowth) {
       best = &u;
       bestGrowth = growth;
     }
   }
-  if (best && (bestGrowth <= area(t) + kCopyCost || marked_.size() >= kMostCopies))
+  if (best && (bestGrowth <= area(t) + kFixedCost || areas.size() >= kMostAreas))
     *best = Unite(*best, t);
   else
-    marked_.push_back(t);
+    areas.push_back(t);
 }
 
 }  // namespace host

@@ -63,6 +63,10 @@ class ShadowMap {
   };
   static Texels Unite(const Texels& a, const Texels& b);
   static bool Overlap(const Texels& a, const Texels& b);
+  // Adds `t` to `areas`, joined to the one it grows least when they are near each other (each
+  // copy or pass over an area has a fixed cost) or when there are eight already; far apart things
+  // (the cat here, a walker there) keep areas of their own, so the gap between them is left alone.
+  static void AddGrouped(std::vector<Texels>& areas, const Texels& t);
 
   // Empty, or why the map cannot be drawn (then the scene goes without shadows).
   const std::string& error() const { return error_; }
@@ -71,8 +75,8 @@ class ShadowMap {
   // Clears the cache for drawing what stays put.
   void BeginCached();
   // Moves the cache by whole texels across the map (what was at x, y goes to x + dx, y + dy), for
-  // a region that moved by whole steps, and adds the strips that came in, which hold nothing yet.
-  // The live map gets a whole copy next.
+  // a region that moved by whole steps, and adds the strips that came in to `uncovered`: they still
+  // hold old depth, to be cleared and drawn (BeginCachedIn). The live map gets a whole copy next.
   void ScrollCache(int dx, int dy, std::vector<Texels>& uncovered);
   // Clears only `area` of the cache for drawing again what stays put there, with the scissor test
   // on (the caller turns it off); the area goes to the live map with the next copy.
@@ -80,8 +84,8 @@ class ShadowMap {
   // The texels a ball's shadow may touch, placed through `viewProjection` (the region's), with a
   // margin; nothing when that misses the map.
   std::optional<Texels> Footprint(const Sphere& bounds, const glm::mat4& viewProjection) const;
-  // Copies the cache into the live map: all of it after the cache was drawn, else only where last
-  // frame's moving things were.
+  // Copies the cache into the live map: all of it after the cache was drawn whole or moved, else
+  // where last frame's moving things were and where the cache was drawn again.
   void CopyCacheToLive();
   // Binds the live map for drawing what moves over it.
   void BindLive();

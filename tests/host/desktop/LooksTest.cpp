@@ -1,7 +1,7 @@
 // What the menu needs of the window: a material's emission map glows, of two full-window cameras
 // the higher depth is the one seen whatever their order, and a UI element turned about z is drawn
-// turned about its pivot. A figure looks the same moving (its parts put together every frame) as
-// standing (merged into the still geometry).
+// turned about its pivot. A camera over part of the window clears only its part. A figure looks
+// the same moving (its parts put together every frame) as standing (merged into the still geometry).
 #include "host/desktop/Desktop.h"
 #include "host/desktop/Png.h"
 #include "host/desktop/VirtualDisplay.h"
@@ -53,7 +53,10 @@ TEST_F(WindowLooks, AFigureLooksTheSameMovingAsStanding) {
   auto fur = std::make_shared<platform::Material>("Fur");
   fur->mainTexture = Flat("Fur", {0.9f, 0.6f, 0.3f, 1});
   fur->mainTextureScale = {2, 1};
-  // Parts of all kinds: plain and textured, a model, a two-sided plane, turned and scaled.
+  auto glowing = std::make_shared<platform::Material>("Glowing");
+  glowing->mainTexture = Flat("Eye", {0.3f, 0.5f, 0.9f, 1});
+  glowing->SetTexture("_EmissionMap", Flat("Glow", {1, 1, 1, 1}));
+  // Parts of all kinds: plain, textured and glowing, a model, a two-sided plane, turned and scaled.
   auto build = [&](platform::World& world, platform::Vec3 at) {
     AddCamera(world, {0, 1.5f, -6}, {0.1f, 0.1f, 0.2f, 1})->transform().LookAt({0, 0.8f, 0});
     AddShape(world, "cube", {0, -0.1f, 0}, 1, Color::White())->transform().SetLocalScale({20, 0.2f, 20});
@@ -72,6 +75,9 @@ TEST_F(WindowLooks, AFigureLooksTheSameMovingAsStanding) {
     platform::GameObject* head = part("cube", {0.6f, 1.8f, 0}, Color::White());
     head->GetComponent<platform::MeshRenderer>()->mesh = "models/Mom.gltf#Head";
     head->transform().SetLocalScale({0.4f, 0.45f, 0.4f});
+    platform::GameObject* eye = part("sphere", {-0.5f, 1.8f, -0.2f}, Color::White());
+    eye->GetComponent<platform::MeshRenderer>()->material = glowing;
+    eye->transform().SetLocalScale(platform::Vec3(0.3f));
     platform::GameObject* apron = part("plane", {0, 1, -0.3f}, {0.9f, 0.9f, 0.3f, 1});
     apron->transform().SetEulerAngles({-90, 20, 0});
     apron->transform().SetLocalScale({0.05f, 1, 0.08f});
@@ -117,6 +123,26 @@ TEST_F(WindowLooks, OfTwoFullWindowCamerasTheHigherDepthIsSeenWhateverTheirOrder
   const uint8_t* p = image.At(640, 360);
   EXPECT_GT(p[0], 240);
   EXPECT_LT(p[1], 16);
+}
+
+// A first camera over the left half clears that half to its colour, and the window's right half
+// to the window's own dark grey, with the sun's shadows and without.
+TEST_F(WindowLooks, ACameraOverPartOfTheWindowClearsOnlyItsPart) {
+  for (bool shadows : {true, false}) {
+    SCOPED_TRACE(shadows ? "with shadows" : "without");
+    shadows_ = shadows;
+    platform::World world;
+    platform::Camera* camera = AddCamera(world, {0, 0, -10}, {0.9f, 0.1f, 0.1f, 1});
+    camera->viewportSize = {0.5f, 1};
+    AddShape(world, "cube", {0, 0, 0}, 1, Color::White());
+    RgbaImage image = Shoot(world);
+    ASSERT_EQ(image.width, 1280);
+    const uint8_t* left = image.At(100, 360);
+    const uint8_t* right = image.At(1100, 360);
+    EXPECT_GT(left[0], 200);
+    EXPECT_LT(left[1], 60);
+    for (int c = 0; c < 3; ++c) EXPECT_LT(right[c], 40) << "channel " << c;
+  }
 }
 
 TEST_F(WindowLooks, AUiElementTurnedAboutZIsDrawnTurnedAboutItsPivot) {

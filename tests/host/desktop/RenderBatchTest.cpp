@@ -100,32 +100,33 @@ TEST(MergeParts, GroupsByTextureAndCellAndPlacesVerticesInTheWorld) {
     EXPECT_LE(glm::length(w.position - shared.bounds.center), shared.bounds.radius + 1e-4f);
 }
 
-// What moves is placed the same way every frame, after whatever was placed before it.
-TEST(AppendPlaced, PlacesAPartAsMergingDoesAfterWhatWasThere) {
+// What moves is placed every frame after whatever was placed before it: its triangles point at
+// its own vertices, moved to its place, turned, tiled and in its colour.
+TEST(AppendPlaced, PlacesAPartAfterWhatWasThere) {
   ShapeMesh cube = BuildShape("cube");
   BatchPart part;
   part.mesh = &cube;
-  part.model = glm::rotate(glm::translate(glm::mat4(1), Vec3(2, 0, 1)), 0.7f, Vec3(0, 1, 0));
+  part.model = glm::rotate(glm::translate(glm::mat4(1), Vec3(2, 0, 1)), glm::radians(90.0f), Vec3(0, 1, 0));
   part.color = Color::Green();
   part.uvScale = {4, 2};
-  part.bounds = Placed(BoundsOf(cube), part.model);
-  const BatchChunk merged = MergeParts({part}, 6).at(0);
   std::vector<BatchVertex> vertices(3);
   std::vector<uint32_t> indices = {0, 1, 2};
   AppendPlaced(part, vertices, indices);
-  ASSERT_EQ(vertices.size(), 3 + merged.vertices.size());
-  ASSERT_EQ(indices.size(), 3 + merged.indices.size());
-  for (size_t i = 0; i < merged.indices.size(); ++i) {
-    const BatchVertex& a = vertices[indices[3 + i]];
-    const BatchVertex& b = merged.vertices[merged.indices[i]];
-    EXPECT_EQ(a.position, b.position);
-    EXPECT_EQ(a.normal, b.normal);
-    EXPECT_EQ(a.uv, b.uv);
-    EXPECT_EQ(a.color, b.color);
+  ASSERT_EQ(vertices.size(), 3 + cube.vertices.size());
+  ASSERT_EQ(indices.size(), 3 + cube.indices.size());
+  for (size_t i = 0; i < cube.indices.size(); ++i) {
+    const MeshVertex& from = cube.vertices[cube.indices[i]];
+    const BatchVertex& v = vertices[indices[3 + i]];
+    // A quarter turn about y takes x to -z and z to x.
+    const Vec3 turned(from.position.z, from.position.y, -from.position.x);
+    EXPECT_NEAR(glm::length(v.position - (turned + Vec3(2, 0, 1))), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(v.normal - Vec3(from.normal.z, from.normal.y, -from.normal.x)), 0, 1e-5f);
+    EXPECT_EQ(v.uv, from.uv * Vec2(4, 2));
+    EXPECT_EQ(v.color, glm::vec4(0, 1, 0, 1) * from.color);
   }
   part.mesh = nullptr;
   AppendPlaced(part, vertices, indices);
-  EXPECT_EQ(indices.size(), 3 + merged.indices.size()) << "a part without a mesh adds nothing";
+  EXPECT_EQ(indices.size(), 3 + cube.indices.size()) << "a part without a mesh adds nothing";
 }
 
 TEST(MergeParts, GivenTheSunTrianglesTurnedAwayFromItGoApart) {

@@ -112,8 +112,9 @@ TEST_F(WindowShadows, AMovedBoxTakesItsShadowAlong) {
 }
 
 // Two boxes far apart: moved together while they are drawn one by one, each one's old shadow goes
-// wherever in the map it was; moved alone once both are merged and their shadows kept, the other
-// keeps its shadow, while the moved one is drawn on its own and once it has settled again.
+// wherever in the map it was; the one alone in its part of the level moved once both are merged
+// and their shadows kept: the other keeps its shadow, and the moved one's old shadow goes, while it
+// is drawn on its own and once it has settled again somewhere else.
 TEST_F(WindowShadows, BoxesFarApartEachTakeTheirShadowsAlongAndLeaveTheOthers) {
   struct Case {
     int moveAfter;
@@ -126,53 +127,85 @@ TEST_F(WindowShadows, BoxesFarApartEachTakeTheirShadowsAlongAndLeaveTheOthers) {
     platform::World world;
     Room room = BuildRoom(world, false);
     const Vec3 apart(6, 0, 0);
-    platform::GameObject* other =
-        AddShape(world, "cube", room.box->transform().position() + apart, 1, {0.2f, 0.3f, 0.8f, 1});
+    struct Box {
+      platform::GameObject* object;
+      Vec3 under;
+      bool moves;
+    };
+    const Box boxes[] = {
+        {room.box, room.under, c.both},
+        {AddShape(world, "cube", room.box->transform().position() + apart, 1, {0.2f, 0.3f, 0.8f, 1}),
+         room.under + apart, true},
+    };
     const Vec3 step(-2, 0, 0);
     RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
       if (frame != c.moveAfter) return;
-      room.box->transform().SetPosition(room.box->transform().position() + step);
-      if (c.both) other->transform().SetPosition(other->transform().position() + step);
+      for (const Box& b : boxes)
+        if (b.moves) b.object->transform().SetPosition(b.object->transform().position() + step);
     });
     ASSERT_EQ(image.width, 1280);
     const int sun = Brightness(image, *room.camera, room.beside + Vec3(0, 0, 2));
-    EXPECT_LT(Brightness(image, *room.camera, room.under + step), sun - 60);
-    EXPECT_NEAR(Brightness(image, *room.camera, room.under), sun, 6) << "no shadow stays where the box was";
-    const Vec3 otherUnder = room.under + apart + (c.both ? step : Vec3(0));
-    EXPECT_LT(Brightness(image, *room.camera, otherUnder), sun - 60) << "the other box's shadow is where it is";
-    if (c.both) EXPECT_NEAR(Brightness(image, *room.camera, room.under + apart), sun, 6);
+    for (const Box& b : boxes) {
+      SCOPED_TRACE(b.object == room.box ? "the first box" : "the one apart");
+      EXPECT_LT(Brightness(image, *room.camera, b.under + (b.moves ? step : Vec3(0))), sun - 60);
+      if (b.moves) {
+        EXPECT_NEAR(Brightness(image, *room.camera, b.under), sun, 6) << "no shadow stays where it was";
+      }
+    }
   }
 }
 
-// The camera moves a step of the sun's region sideways once the level's shadows are kept: what was
-// kept moves along with the region, and a box whose shadow only the moved region takes in casts it.
-TEST_F(WindowShadows, AStepOfTheCameraMovesTheKeptShadowsAndTakesInTheNewOnes) {
+// Once the level's shadows are kept, the camera moves the sun's region by whole steps across the
+// light, each way and several at once: the picture is the one drawn afresh from where it ends up.
+// Seen from high above, looking at where the region meets the floor, so that its edges are in the
+// picture too.
+TEST_F(WindowShadows, AfterTheRegionStepsTheShadowsAreAsDrawnAfresh) {
   seconds_ = 0.8;
-  platform::World world;
-  Room room = BuildRoom(world, false);
-  // Across the light and level, as the region steps: so the region moves one step and no deeper.
+  // The region stands 0.3 of its side ahead of the eye and reaches the floor along the sun: the
+  // camera looks at that spot, along the ground the way the sun's ray takes there.
+  const Vec3 eye(0, 20, 0);
+  const Vec3 ground = platform::Normalized(Vec3(kSun.x, 0, kSun.z));
+  const Vec3 target = eye + ground * 7.2f + kSun * (eye.y / -kSun.y);
+  auto build = [&](platform::World& world, Vec3 at) {
+    platform::Camera* camera = AddCamera(world, at, {0.2f, 0.3f, 0.5f, 1});
+    camera->transform().LookAt(at + (target - eye));
+    AddShape(world, "cube", {0, -0.1f, 0}, 1, Color::White())->transform().SetLocalScale({120, 0.2f, 120});
+    // Boxes all over, so every strip the region takes in holds shadows.
+    for (int x = -20; x <= 20; x += 4)
+      for (int z = -20; z <= 20; z += 4)
+        AddShape(world, "cube", target + Vec3(static_cast<float>(x), 1.5f, static_cast<float>(z)), 1,
+                 {0.8f, 0.3f, 0.2f, 1});
+    return camera;
+  };
+  // The region's two axes across the light, as it steps along them.
   const Vec3 across = platform::Normalized(glm::cross(Vec3(0, 1, 0), kSun));
-  const Vec3 eye = room.camera->transform().position();
-  const Vec3 forward = room.camera->transform().forward();
-  const ShadowRegion before = FitShadowRegion(eye, forward, kSun, 24, 40);
-  const ShadowRegion after = FitShadowRegion(eye + across * 3.0f, forward, kSun, 24, 40);
-  ASSERT_EQ(after.steps[0], before.steps[0] + 1);
-  ASSERT_EQ(after.steps[2], before.steps[2]);
-  // A shadow on the floor just past the old region's edge, inside the new one.
-  auto ndcX = [](const ShadowRegion& r, Vec3 p) { return (r.viewProjection * Vec4(p, 1)).x; };
-  Vec3 shadowAt = room.under;
-  while (ndcX(before, shadowAt) < 1.12f) shadowAt += across * 0.05f;
-  ASSERT_LT(ndcX(after, shadowAt), 0.95f);
-  AddShape(world, "cube", shadowAt - kSun * (2.5f / -kSun.y), 1, {0.2f, 0.3f, 0.8f, 1});
-  RgbaImage image = Shoot(world, "assets", [&](platform::World&, int frame) {
-    if (frame == 15) room.camera->transform().SetPosition(eye + across * 3.0f);
-  });
-  ASSERT_EQ(image.width, 1280);
-  const int sun = Brightness(image, *room.camera, room.beside);
-  EXPECT_LT(Brightness(image, *room.camera, room.under), sun - 60) << "the kept shadow stays under its box";
-  EXPECT_NEAR(Brightness(image, *room.camera, room.under + across * 3.0f), sun, 6) << "... and does not move with the camera";
-  EXPECT_LT(Brightness(image, *room.camera, shadowAt), Brightness(image, *room.camera, shadowAt - Vec3(2, 0, 0)) - 60)
-      << "the box at the new edge casts";
+  const Vec3 up = glm::cross(kSun, across);
+  for (auto [ax, ay] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}, std::pair{3, -2}}) {
+    SCOPED_TRACE(::testing::Message() << ax << ", " << ay << " steps");
+    const Vec3 moved = eye + (across * static_cast<float>(ax) + up * static_cast<float>(ay)) * 3.0f;
+    platform::World stepping, fresh;
+    platform::Camera* camera = build(stepping, eye);
+    build(fresh, moved);
+    const Vec3 forward = camera->transform().forward();
+    const ShadowRegion before = FitShadowRegion(eye, forward, kSun, 24, 40);
+    const ShadowRegion after = FitShadowRegion(moved, forward, kSun, 24, 40);
+    ASSERT_EQ(after.steps[0] - before.steps[0], ax);
+    ASSERT_EQ(after.steps[1] - before.steps[1], ay);
+    ASSERT_EQ(after.steps[2], before.steps[2]);
+    RgbaImage a = Shoot(stepping, "assets", [&](platform::World&, int frame) {
+      if (frame == 15) camera->transform().SetPosition(moved);
+    });
+    RgbaImage b = Shoot(fresh);
+    ASSERT_EQ(a.width, 1280);
+    ASSERT_EQ(b.width, 1280);
+    int differ = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 12) ++differ;
+      }
+    EXPECT_LT(differ, 200) << "pixels unlike the picture drawn afresh";
+  }
 }
 
 // The floor just past the foot of a box standing on it, on the side away from the sun, lies in
