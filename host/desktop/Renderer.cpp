@@ -959,9 +959,15 @@ void Renderer::DrawShadowMap(const platform::Camera& camera) {
       scrolled = true;
     }
   }
-  if (!whole)
+  // Still changes go in one area: each area's pass sets up every chunk it meets again, which costs
+  // more than the depth of the gap between them.
+  if (!whole) {
+    std::optional<ShadowMap::Texels> changed;
     for (const Sphere& bounds : stillChanged_)
-      if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection)) ShadowMap::AddGrouped(shadowAreas_, *t);
+      if (auto t = shadowMap_->Footprint(bounds, shadowRegion_.viewProjection))
+        changed = changed ? ShadowMap::Unite(*changed, *t) : *t;
+    if (changed) shadowAreas_.push_back(*changed);
+  }
   stillChanged_.clear();
   stillChangedAll_ = false;
   if (whole || scrolled || !shadowAreas_.empty()) {

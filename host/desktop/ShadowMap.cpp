@@ -245,7 +245,7 @@ void ShadowMap::MarkMoving(const Sphere& bounds, const glm::mat4& viewProjection
 
 void ShadowMap::AddGrouped(std::vector<Texels>& areas, const Texels& t) {
   auto area = [](const Texels& r) { return static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0); };
-  constexpr int64_t kFixedCost = 32 * 32;  // about what a copy or a pass costs beyond its texels
+  constexpr int64_t kFixedCost = 32 * 32;  // about what a copy costs beyond its texels
   constexpr size_t kMostAreas = 8;
   Texels* best = nullptr;
   int64_t bestGrowth = 0;

@@ -64,8 +64,8 @@ class ShadowMap {
   static Texels Unite(const Texels& a, const Texels& b);
   static bool Overlap(const Texels& a, const Texels& b);
   // Adds `t` to `areas`, joined to the one it grows least when they are near each other (each
-  // copy or pass over an area has a fixed cost) or when there are eight already; far apart things
-  // (the cat here, a walker there) keep areas of their own, so the gap between them is left alone.
+  // copy has a fixed cost) or when there are eight already; far apart things (the cat here, a
+  // walker there) keep areas of their own, so the gap between them is not copied.
   static void AddGrouped(std::vector<Texels>& areas, const Texels& t);
 
   // Empty, or why the map cannot be drawn (then the scene goes without shadows).
