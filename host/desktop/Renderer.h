@@ -191,8 +191,8 @@ class Renderer {
   std::string error_;
   platform::Vec2 size_{1};
   uint64_t frame_ = 0;
-  // The frame's clear waits for the scene: a software renderer otherwise clears the window while
-  // the sun's map is drawn, and the map's copy then waits for that clear to finish.
+  // The frame's clear is put off until the sun's map has been copied: issued before, the copy would
+  // wait for a software renderer to finish clearing the window.
   bool clearPending_ = false;
   platform::Color frameClear_;  // what it clears to: the first camera's colour when that covers the window
 
@@ -243,7 +243,7 @@ class Renderer {
   unsigned sparkProgram_ = 0, sparkVao_ = 0, sparkVbo_ = 0;
   int uSparkMvp_ = -1;
   unsigned puff_ = 0;  // a white disc whose alpha falls off to its rim
-  std::vector<const SceneItem*> dynamic_;  // drawn one by one: what moves or is seen through
+  std::vector<const SceneItem*> dynamic_;  // not merged: what moves (batched each frame) or is seen through
   std::vector<GpuChunk> chunks_;  // every cell's, for drawing
   // Merged geometry by cell of the ground, with what went into it, so that a walker stopping in one
   // room merges that room's cell again and not the whole level.
