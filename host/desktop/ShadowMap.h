@@ -26,8 +26,8 @@ constexpr int kShadowRegionSteps = 8;
 
 // A square of `side` units across the light, centred `side` * 0.3 ahead of `eye` along the ground
 // part of `forward` and snapped to steps of side / kShadowRegionSteps; its depth runs `depth` units
-// either side of the eye along `light` (snapped too). The lookup sits a little nearer the sun than what it
-// compares, so a lit face does not shadow itself.
+// either side of the eye along `light` (snapped too). The lookup sits a little nearer the sun than
+// what it compares, so a lit face does not shadow itself.
 ShadowRegion FitShadowRegion(platform::Vec3 eye, platform::Vec3 forward, platform::Vec3 light, float side,
                              float depth);
 
