@@ -161,8 +161,9 @@ void main() {
 #endif
 })";
 
-// Particles: camera-facing quads of a soft disc, in their own colour, unlit.
-constexpr const char* kSparkVertex = R"(#version 330 core
+// Particles: camera-facing quads of a soft disc, in their own colour, unlit; shaded as the UI's
+// textured variant is.
+constexpr const char* kSparkVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -173,15 +174,6 @@ void main() {
   gl_Position = uMvp * vec4(aPosition, 1.0);
   vUv = aUv;
   vColor = aColor;
-})";
-
-constexpr const char* kSparkFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
-void main() {
-  outColor = vColor * texture(uTexture, vUv);
 })";
 
 // `header` goes first: the version line and the defines of a variant, or nothing.
@@ -391,7 +383,7 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
     glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
   }
 
-  sparkProgram_ = Link(kSparkVertex, kSparkFragment, error_);
+  sparkProgram_ = Link(kSparkVertex, kUiFragment, error_, "#version 330 core\n#define TEXTURED\n");
   uSparkMvp_ = glGetUniformLocation(sparkProgram_, "uMvp");
   glUseProgram(sparkProgram_);
   glUniform1i(glGetUniformLocation(sparkProgram_, "uTexture"), 0);
@@ -408,7 +400,8 @@ Renderer::Renderer(std::string assetsDir, std::string fontPath)
 }
 
 Renderer::~Renderer() {
-  for (auto& [name, m] : meshes_) FreeIndexed(m.vao, m.vbo, m.ibo);
+  for (const Meshes* meshes : {&meshes_, &models_})
+    for (auto& [name, m] : *meshes) FreeIndexed(m.vao, m.vbo, m.ibo);
   for (GpuChunk& c : chunks_) FreeIndexed(c.vao, c.vbo, c.ibo);
   for (auto& [t, gpu] : textures_) glDeleteTextures(1, &gpu.id);
   for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
@@ -482,12 +475,11 @@ unsigned Renderer::TextureOf(const platform::Texture* texture) {
 const Renderer::GpuMesh& Renderer::Mesh(const std::string& shape) {
   auto it = meshes_.find(shape);
   if (it != meshes_.end()) return it->second;
-  return UploadMesh(shape, BuildShape(shape));
+  return UploadMesh(meshes_, shape, BuildShape(shape));
 }
 
 const Renderer::GpuMesh& Renderer::MeshOfModel(const std::string& meshPath, const std::string& shape) {
-  const std::string key = "model:" + meshPath;
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (auto it = models_.find(meshPath); it != models_.end()) return it->second;
   if (badModels_.contains(meshPath)) return Mesh(shape);
   auto model = platform::Models::Mesh(assetsDir_, meshPath);
   if (!model) {
@@ -499,17 +491,17 @@ const Renderer::GpuMesh& Renderer::MeshOfModel(const std::string& meshPath, cons
   mesh.vertices.reserve(model.value()->vertices.size());
   for (const platform::ModelVertex& v : model.value()->vertices) mesh.vertices.push_back({v.position, v.normal, v.uv, v.color});
   mesh.indices = model.value()->indices;
-  return UploadMesh(key, std::move(mesh));
+  return UploadMesh(models_, meshPath, std::move(mesh));
 }
 
-const Renderer::GpuMesh& Renderer::UploadMesh(std::string key, ShapeMesh mesh) {
+const Renderer::GpuMesh& Renderer::UploadMesh(Meshes& into, std::string key, ShapeMesh mesh) {
   GpuMesh gpu;
   gpu.count = static_cast<int>(mesh.indices.size());
   gpu.doubleSided = mesh.doubleSided;
   gpu.bounds = BoundsOf(mesh);
   UploadIndexed(mesh.vertices, mesh.indices, gpu.vao, gpu.vbo, gpu.ibo);
   gpu.shape = std::move(mesh);
-  return meshes_.emplace(std::move(key), std::move(gpu)).first->second;
+  return into.emplace(std::move(key), std::move(gpu)).first->second;
 }
 
 void Renderer::BeginFrame(Vec2 drawableSize) {

@@ -142,7 +142,8 @@ class Renderer {
   const GpuMesh& Mesh(const std::string& shape);
   // A MeshRenderer's model ("models/Cat.gltf#Head"); its shape when the model cannot be read.
   const GpuMesh& MeshOfModel(const std::string& meshPath, const std::string& shape);
-  const GpuMesh& UploadMesh(std::string key, ShapeMesh mesh);
+  using Meshes = std::map<std::string, GpuMesh, std::less<>>;
+  const GpuMesh& UploadMesh(Meshes& into, std::string key, ShapeMesh mesh);
   unsigned TextureOf(const platform::Texture* texture);
   unsigned Upload(const RgbaImage& image, bool smooth);
   void CollectScene(const platform::World& world);
@@ -219,7 +220,8 @@ class Renderer {
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned white_ = 0;
 
-  std::map<std::string, GpuMesh, std::less<>> meshes_;  // shapes by name, models by "model:" and path
+  // Shapes by name, models by path; asked for by every drawn object every frame.
+  Meshes meshes_, models_;
   std::unordered_set<std::string> badModels_;          // warned about once, drawn as their shape
   std::map<const platform::Texture*, GpuTexture> textures_;
   std::map<int, TTF_Font*> fonts_;

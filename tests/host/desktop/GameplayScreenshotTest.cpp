@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "WindowPictures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,13 +35,6 @@ using platform::Vec2;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr const char* kCanvas = "GamePlayCanvas";
-
-// A rectangle of picture pixels: columns [x0, x1), rows [y0, y1) counted from the top.
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int width() const { return x1 - x0; }
-  int height() const { return y1 - y0; }
-};
 
 class GameplayScreenshot : public ::testing::Test {
  protected:
@@ -146,26 +140,8 @@ bool GameplayScreenshot::failed_ = false;
 
 // Whether a pixel shows a colour, each channel within the tolerance. A translucent element lets
 // up to (1 - alpha) of the scene through, which the tolerance has to cover.
-bool Shows(const uint8_t* pixel, Color colour, int tolerance) {
-  const float channels[] = {colour.r, colour.g, colour.b};
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(pixel[i] - static_cast<int>(std::lround(channels[i] * 255))) > tolerance) return false;
-  return true;
-}
-
 std::string Describe(const uint8_t* pixel) {
   return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ")";
-}
-
-// The share of the pixels inside a rect, `inset` pixels in from its edges, that show the colour.
-float ShareShowing(const RgbaImage& image, const PixelRect& r, Color colour, int tolerance, int inset) {
-  int showing = 0, all = 0;
-  for (int y = r.y0 + inset; y < r.y1 - inset; ++y)
-    for (int x = r.x0 + inset; x < r.x1 - inset; ++x) {
-      ++all;
-      if (Shows(image.At(x, y), colour, tolerance)) ++showing;
-    }
-  return all ? static_cast<float>(showing) / static_cast<float>(all) : 0;
 }
 
 // The pixels a few pixels outside each edge of a rect, at the middle of the edge.

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "WindowPictures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -108,20 +109,9 @@ class MenuScreenshot : public ::testing::TestWithParam<Screen> {
     auto* canvas = world_->FindByPath("MenuCanvas")->GetComponent<platform::Canvas>();
     Vec2 scale = Vec2(image_.width, image_.height) / canvas->size;
     platform::UiRect r = o->GetComponent<platform::RectTransform>()->ScreenRect();
-    int x0 = static_cast<int>(r.min.x * scale.x) + 3, x1 = static_cast<int>(r.max.x * scale.x) - 3;
-    int y0 = image_.height - static_cast<int>(r.max.y * scale.y) + 3;
-    int y1 = image_.height - static_cast<int>(r.min.y * scale.y) - 3;
-    int showing = 0, all = 0;
-    const float want[] = {colour.r, colour.g, colour.b};
-    for (int y = std::max(0, y0); y < std::min(image_.height, y1); ++y)
-      for (int x = std::max(0, x0); x < std::min(image_.width, x1); ++x) {
-        const uint8_t* p = image_.At(x, y);
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - static_cast<int>(std::lround(want[c] * 255))) <= tolerance;
-        showing += near ? 1 : 0;
-        ++all;
-      }
-    return all ? static_cast<float>(showing) / static_cast<float>(all) : 0;
+    const PixelRect placed{static_cast<int>(r.min.x * scale.x), image_.height - static_cast<int>(r.max.y * scale.y),
+                           static_cast<int>(r.max.x * scale.x), image_.height - static_cast<int>(r.min.y * scale.y)};
+    return ShareShowing(image_, placed, colour, tolerance, 3);
   }
 
   std::unique_ptr<VirtualDisplay> display_;

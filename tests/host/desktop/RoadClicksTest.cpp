@@ -8,6 +8,7 @@
 #include "platform/device/Preferences.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
+#include "WindowPictures.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@ using platform::Vec2;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-void Click(Vec2 topLeftPixel) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(topLeftPixel.x);
-    e.button.y = static_cast<int>(topLeftPixel.y);
-    SDL_PushEvent(&e);
-  }
-}
 
 // The middle of an element as the window shows it: its canvas stretched over the window.
 Vec2 DrawnCentre(const GameObject& object) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
 #include "services/Services.h"
+#include "WindowPictures.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -71,10 +72,6 @@ constexpr const char* kPickButton = "GamePlayCanvas/PlayerControlls/OtherButtons
 constexpr const char* kThrowButton = "GamePlayCanvas/PlayerControlls/OtherButtons/ThrowBtn";
 
 // A rectangle of picture pixels: columns [x0, x1), rows [y0, y1) counted from the top.
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
 struct Placed {
   PixelRect rect;
   Color colour;
@@ -175,19 +172,8 @@ void Colours(const RgbaImage& image, const PixelRect& r, size_t& distinct, float
 // The share of a rect, 3 pixels in from its edges, showing a colour. A translucent element lets up
 // to (1 - alpha) of what is behind through; generated textures add a faint check.
 float ShareShowing(const RgbaImage& image, const Placed& element) {
-  const PixelRect& r = element.rect;
   int tolerance = static_cast<int>(std::ceil((1 - element.colour.a) * 255)) + 28;
-  const float want[] = {element.colour.r, element.colour.g, element.colour.b};
-  int showing = 0, all = 0;
-  for (int y = std::max(0, r.y0 + 3); y < std::min(image.height, r.y1 - 3); ++y)
-    for (int x = std::max(0, r.x0 + 3); x < std::min(image.width, r.x1 - 3); ++x) {
-      const uint8_t* p = image.At(x, y);
-      bool near = true;
-      for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - static_cast<int>(std::lround(want[c] * 255))) <= tolerance;
-      showing += near ? 1 : 0;
-      ++all;
-    }
-  return all ? static_cast<float>(showing) / static_cast<float>(all) : 0;
+  return ShareShowing(image, element.rect, element.colour, tolerance, 3);
 }
 
 // A flat screen of buttons may be mostly its background; a 3D view is not.
@@ -300,17 +286,6 @@ std::filesystem::path PicturesDir(const std::string& road) {
 // ---- The road clicked in the window ----
 
 void Push(SDL_Event e) { SDL_PushEvent(&e); }
-
-void Click(Vec2 topLeftPixel) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(topLeftPixel.x);
-    e.button.y = static_cast<int>(topLeftPixel.y);
-    Push(e);
-  }
-}
 
 void RightButton(Uint32 type, int x, int y) {
   SDL_Event e{};
